@@ -1,0 +1,18 @@
+#include "examples/spinner.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene/component_type.h"
+
+namespace examples {
+
+void Spinner::onUpdate() {
+    transform().rotate(axis, degreesPerSecond * engine().time().deltaTime(), ks::Space::Self);
+}
+
+} // namespace examples
+
+using examples::Spinner;
+KS_COMPONENT(Spinner) {
+    t.field("axis", &Spinner::axis);
+    t.field("degreesPerSecond", &Spinner::degreesPerSecond);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace examples {
+
+// Turns its object about an axis at a steady rate (degrees per second of game time).
+class Spinner : public ks::Component {
+public:
+    ks::Vector3 axis{0, 1, 0};
+    float degreesPerSecond = 90;
+    void onUpdate() override;
+};
+
+} // namespace examples

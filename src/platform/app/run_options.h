@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ks {
+
+// What the command line asks for. See docs/headless.md.
+struct RunOptions {
+    bool headless = false;
+    bool checkScenes = false;
+    std::string scene;                  // empty: build index 0
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;             // headless frame time
+    std::string input, record, prefs, dump, log, assets, screenshot;
+    int width = 1280, height = 720;
+};
+
+// Exit codes of the program.
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitBadArguments = 2, kExitSceneFailed = 3 };
+
+} // namespace ks

@@ -1,0 +1,191 @@
+#include "platform/app/runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/app/script_player.h"
+#include "platform/app/state_dump.h"
+#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/subsystem_registry.h"
+#include "platform/prefs/default_prefs_path.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/scene/scene_manager.h"
+
+namespace ks {
+
+namespace fs = std::filesystem;
+
+std::string findAssets(const RunOptions& o) {
+    if (!o.assets.empty()) return o.assets;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "../share/kerbside/assets", exe.parent_path() / "assets"})
+            if (fs::is_directory(p / "scenes", ec)) return fs::weakly_canonical(p, ec).string();
+    }
+    return KS_SOURCE_ASSETS;
+}
+
+std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::string& error) {
+    EngineConfig cfg;
+    cfg.assets = findAssets(o);
+    cfg.headless = headless;
+    if (!o.log.empty()) cfg.logFile = o.log;
+    std::error_code ec;
+    if (!fs::is_directory(cfg.assets / "scenes", ec)) {
+        error = "assets folder " + cfg.assets.string() + " has no scenes/ (use --assets DIR)";
+        return nullptr;
+    }
+    // Headless runs use a fresh in-memory store unless --prefs names a file, so tests never touch
+    // the player's saves; windowed play uses the player's store.
+    // The store warns before the engine exists (opening) and after (a write refused): lines wait
+    // until the engine's log can take them.
+    struct Sink {
+        std::vector<std::string> early;
+        Log* log = nullptr;
+    };
+    auto sink = std::make_shared<Sink>();
+    if (!o.prefs.empty() || !headless) {
+        fs::path path = o.prefs.empty() ? defaultPrefsPath() : fs::path(o.prefs);
+        cfg.prefs = SqlitePrefStore::open(path, [sink](const std::string& line) {
+            if (sink->log) sink->log->warning(line);
+            else sink->early.push_back(line);
+        });
+    }
+    auto engine = std::make_unique<Engine>(std::move(cfg));
+    sink->log = &engine->log();
+    for (const auto& w : sink->early) engine->log().warning(w);
+    installSubsystems(*engine);
+    return engine;
+}
+
+bool loadScript(const std::string& path, ScriptPlayer*& out, std::unique_ptr<ScriptPlayer>& owner, std::string& error) {
+    out = nullptr;
+    if (path.empty()) {
+        owner = std::make_unique<ScriptPlayer>(InputScript{});
+        out = owner.get();
+        return true;
+    }
+    std::string text;
+    if (!SceneLoader::readFile(path, text)) {
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    InputScript script;
+    if (!parseInputScript(text, path, script, error)) return false;
+    owner = std::make_unique<ScriptPlayer>(std::move(script));
+    out = owner.get();
+    return true;
+}
+
+namespace {
+bool writeJson(const std::string& path, const nlohmann::json& j, std::string& error) {
+    // Written beside the target and renamed, so a reader never sees half a file.
+    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) {
+            error = path + ": cannot write";
+            return false;
+        }
+        out << j.dump(1) << '\n';
+        if (!out) {
+            error = path + ": write failed";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+int runHeadless(const RunOptions& o) {
+    if (!(o.dt > 0 && o.dt <= 1.0)) {
+        std::fprintf(stderr, "kerbside: --dt must be a number of seconds in (0, 1]\n");
+        return kExitBadArguments;
+    }
+    std::uint64_t frames = o.frames.value_or(0);
+    if (o.seconds) frames = static_cast<std::uint64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+    std::string error;
+    ScriptPlayer* player = nullptr;
+    std::unique_ptr<ScriptPlayer> owner;
+    if (!loadScript(o.input, player, owner, error)) {
+        std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+        return kExitBadArguments;
+    }
+    auto engine = makeEngine(o, true, error);
+    if (!engine) {
+        std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+        return kExitBadArguments;
+    }
+    std::string scene = o.scene;
+    if (scene.empty()) {
+        auto first = engine->scenes().sceneNameAt(0);
+        if (!first) {
+            std::fprintf(stderr, "kerbside: the build list has no scene at index 0\n");
+            return kExitSceneFailed;
+        }
+        scene = *first;
+    }
+    std::vector<std::string> errors;
+    if (!engine->scenes().loadNow(scene, errors)) {
+        for (const auto& e : errors) std::fprintf(stderr, "kerbside: %s\n", e.c_str());
+        return kExitSceneFailed;
+    }
+    for (std::uint64_t f = 1; f <= frames && !engine->app().quitRequested(); ++f) {
+        if (!player->apply(*engine, f, error)) {
+            std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+            return kExitBadArguments;
+        }
+        engine->frame(o.dt);
+    }
+    if (!o.dump.empty() && !writeJson(o.dump, dumpState(*engine), error)) {
+        std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (!o.record.empty() && !writeJson(o.record, player->recording(), error)) {
+        std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int checkScenes(const RunOptions& o) {
+    std::string error;
+    auto engine = makeEngine(o, true, error);
+    if (!engine) {
+        std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+        return kExitBadArguments;
+    }
+    engine->log().setStderr(false);
+    std::vector<std::string> problems;
+    SceneManager& sm = engine->scenes();
+    for (const std::string& name : sm.buildList())
+        if (!sm.sceneFile(name)) problems.push_back("scenes/build.json: \"" + name + "\" has no scene file");
+    int scenes = 0, templates = 0;
+    for (const std::string& t : sm.allTemplateNames()) {
+        sm.checkTemplate(t, problems);
+        ++templates;
+    }
+    for (const std::string& s : sm.allSceneNames()) {
+        sm.checkScene(s, problems);
+        ++scenes;
+    }
+    for (const auto& line : engine->log().lines())
+        if (line.level != LogLevel::Info) problems.push_back(line.text);
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("checked %d scenes and %d templates: %zu problem%s\n", scenes, templates, problems.size(),
+                problems.size() == 1 ? "" : "s");
+    return problems.empty() ? kExitOk : kExitFailure;
+}
+
+} // namespace ks
