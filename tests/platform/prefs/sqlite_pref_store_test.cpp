@@ -1,0 +1,183 @@
+#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "prefs_test_support.h"
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ks {
+namespace {
+
+using test::expectEntries;
+using test::readFile;
+using test::writeFile;
+
+class SqlitePrefStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SqlitePrefStore> open() { return SqlitePrefStore::open(path_, warnings_.sink()); }
+
+    test::TempFolder folder_;
+    std::filesystem::path path_ = folder_ / "nested" / "prefs.sqlite";
+    test::WarningLog warnings_;
+};
+
+TEST_F(SqlitePrefStoreTest, ValuesSurviveARestartExactly) {
+    auto expected = test::edgeEntries();
+    {
+        auto store = open();
+        EXPECT_TRUE(store->persistent());
+        for (const auto& entry : expected)
+            test::set(*store, entry);
+        store->setInt("retyped", 1);
+        store->setString("retyped", "now text");
+        store->setInt("gone", 3);
+        store->deleteKey("gone");
+    }
+    expected.push_back({"retyped", std::string("now text")});
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+
+    auto reopened = open();
+    expectEntries(*reopened, expected);
+    for (const auto& entry : expected)
+        test::expectHolds(*reopened, entry);
+
+    reopened->deleteAll();
+    reopened->setFloat("after", 0.5f);
+    reopened.reset();
+    expectEntries(*open(), {{"after", 0.5f}});
+    EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
+}
+
+// The child commits its writes and dies by SIGKILL at once: no destructor, no exit handler runs, so only
+// what each setter committed before returning can be found afterwards.
+TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
+    constexpr int kRounds = 20;
+    constexpr int kKeys = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SqlitePrefStore::open(path_, {});
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string suffix = std::to_string(k);
+                store->setInt("LVL_Unlocked" + suffix, round * 100 + k);
+                store->setFloat("speed" + suffix, static_cast<float>(round) + 0.25f * static_cast<float>(k));
+                store->setString("STR_NAME" + suffix, "round " + std::to_string(round));
+            }
+            if (round % 2 == 1) store->deleteKey("LVL_Unlocked0");
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto store = open();
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string suffix = std::to_string(k);
+            if (k == 0 && round % 2 == 1)
+                EXPECT_FALSE(store->hasKey("LVL_Unlocked0"));
+            else
+                EXPECT_EQ(store->getInt("LVL_Unlocked" + suffix, -1), round * 100 + k);
+            EXPECT_EQ(store->getFloat("speed" + suffix, -1.0f),
+                      static_cast<float>(round) + 0.25f * static_cast<float>(k));
+            EXPECT_EQ(store->getString("STR_NAME" + suffix), "round " + std::to_string(round));
+        }
+    }
+    EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
+}
+
+// Damaged files and other programs' databases, each made at path_ by a small recipe.
+std::string randomBytes(std::size_t size) {
+    std::mt19937 generator(1234);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator());
+    return bytes;
+}
+
+void writeStore(const std::filesystem::path& path, int keys) {
+    auto store = SqlitePrefStore::open(path, {});
+    for (int i = 0; i < keys; ++i)
+        store->setString("key" + std::to_string(i), std::string(200, 'v'));
+}
+
+// A sound SQLite database holding another program's table: our own file with its table renamed
+// (same length, so every record stays valid) and the application id cleared.
+void writeForeignDatabase(const std::filesystem::path& path) {
+    writeStore(path, 3);
+    std::string bytes = readFile(path);
+    for (auto at = bytes.find("prefs"); at != std::string::npos; at = bytes.find("prefs", at))
+        bytes.replace(at, 5, "score");
+    bytes.replace(68, 4, std::string(4, '\0'));
+    writeFile(path, bytes);
+}
+
+void truncateStore(const std::filesystem::path& path, double keep) {
+    writeStore(path, 100);
+    const std::string bytes = readFile(path);
+    writeFile(path, bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * keep)));
+}
+
+TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason; // part of the warning that tells why the file was refused
+    };
+    const Case cases[] = {
+        {"random bytes", [](const auto& p) { writeFile(p, randomBytes(8192)); }, "not a database"},
+        {"text file", [](const auto& p) { writeFile(p, "volume=10\n"); }, "not a database"},
+        {"foreign database", writeForeignDatabase, "other tables"},
+        {"cut inside the header", [](const auto& p) { truncateStore(p, 0.001); }, ""},
+        {"cut in half", [](const auto& p) { truncateStore(p, 0.5); }, ""},
+        {"cut near the end", [](const auto& p) { truncateStore(p, 0.9); }, "integrity check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const auto path = folder / "prefs.sqlite";
+        const auto aside = folder / "prefs.sqlite.corrupt-1";
+        c.make(path);
+        const std::string original = readFile(path);
+
+        test::WarningLog warnings;
+        auto store = SqlitePrefStore::open(path, warnings.sink());
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        const std::string& line = warnings.lines.front();
+        EXPECT_NE(line.find(path.string() + " "), std::string::npos) << line;
+        EXPECT_NE(line.find(aside.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(readFile(aside), original);
+
+        EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(store->entries().empty());
+        store->setInt("CASH_TOTAL", 300);
+        store.reset();
+        auto reopened = SqlitePrefStore::open(path, warnings.sink());
+        EXPECT_EQ(reopened->getInt("CASH_TOTAL"), 300);
+        EXPECT_EQ(warnings.lines.size(), 1u) << warnings.lines.back();
+    }
+}
+
+TEST_F(SqlitePrefStoreTest, ASecondDamagedFileTakesTheNextFreeNumber) {
+    std::filesystem::create_directories(path_.parent_path());
+    writeFile(path_.string() + ".corrupt-1", "older");
+    writeFile(path_.string() + ".corrupt-3", "unrelated");
+    writeFile(path_, "garbage one");
+    open().reset();
+    writeFile(path_, "garbage two");
+    open().reset();
+    EXPECT_EQ(readFile(path_.string() + ".corrupt-1"), "older");
+    EXPECT_EQ(readFile(path_.string() + ".corrupt-2"), "garbage one");
+    EXPECT_EQ(readFile(path_.string() + ".corrupt-3"), "unrelated");
+    EXPECT_EQ(readFile(path_.string() + ".corrupt-4"), "garbage two");
+    ASSERT_EQ(warnings_.lines.size(), 2u);
+    EXPECT_NE(warnings_.lines[1].find(path_.string() + ".corrupt-4"), std::string::npos)
+        << warnings_.lines[1];
+}
+
+} // namespace
+} // namespace ks
