@@ -254,7 +254,8 @@ private:
             }
             // Required fields are checked once references are resolved.
             for (const FieldInfo& f : type->fields) {
-                if (!f.required) continue;
+                // A given value that fails is reported where it is read; only absent or null ones here.
+                if (!f.required || (given.count(f.name) && !cj["fields"][f.name].is_null())) continue;
                 Component* cp = &c;
                 const FieldInfo* fp = &f;
                 ctx_.field_ = typeName + "." + f.name;
