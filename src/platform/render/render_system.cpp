@@ -1,0 +1,190 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/subsystem_registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene_manager.h"
+
+namespace ks {
+
+namespace {
+SubsystemRegistrar registrar(900, "render", [](Engine& e) { return std::make_unique<RenderSystem>(e); });
+
+std::optional<Primitive> primitiveNamed(const std::string& n) {
+    if (n == "Cube") return Primitive::Cube;
+    if (n == "Sphere") return Primitive::Sphere;
+    if (n == "Cylinder") return Primitive::Cylinder;
+    if (n == "Plane") return Primitive::Plane;
+    if (n == "Capsule") return Primitive::Capsule;
+    if (n == "Quad") return Primitive::Quad;
+    return std::nullopt;
+}
+
+Color colorOf(const nlohmann::json& j, Color fallback) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return fallback;
+    for (const auto& x : j)
+        if (!x.is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+} // namespace
+
+MeshId RenderSystem::mesh(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second;
+    MeshId id = 0;
+    if (auto p = primitiveNamed(name); p && renderer_) id = renderer_->uploadMesh(makePrimitive(*p));
+    meshes_[name] = id;
+    return id;
+}
+
+TextureId RenderSystem::renderTarget(const std::string& name) {
+    auto it = targets_.find(name);
+    if (it != targets_.end()) return it->second;
+    int w = 256, h = 256;
+    if (auto at = name.find('@'); at != std::string::npos) std::sscanf(name.c_str() + at + 1, "%dx%d", &w, &h);
+    w = std::clamp(w, 16, 4096);
+    h = std::clamp(h, 16, 4096);
+    TextureId id = renderer_ ? renderer_->createRenderTarget(w, h) : 0;
+    targets_[name] = id;
+    return id;
+}
+
+TextureId RenderSystem::texture(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto t = targets_.find(name); t != targets_.end()) return t->second;
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    TextureId id = 0;
+    if (renderer_ && loadImage_ && SceneManager::validName(name)) {
+        std::string error;
+        auto img = loadImage_((engine_.assets() / "textures" / (name + ".png")).string(), error);
+        if (img) id = renderer_->createTexture(*img, true);
+        else engine_.log().warning("texture \"" + name + "\": " + error);
+    }
+    textures_[name] = id;
+    return id;
+}
+
+SceneDraw RenderSystem::buildScene() {
+    SceneDraw d;
+    const nlohmann::json& settings = engine_.scenes().settings();
+    if (settings.contains("render") && settings["render"].is_object()) {
+        const auto& r = settings["render"];
+        if (r.contains("ambient")) d.ambient = colorOf(r["ambient"], d.ambient);
+        if (r.contains("fog") && r["fog"].is_object()) {
+            const auto& f = r["fog"];
+            d.fog.enabled = true;
+            d.fog.color = colorOf(f.value("color", nlohmann::json()), d.fog.color);
+            if (f.contains("start") && f["start"].is_number()) d.fog.start = f["start"].get<float>();
+            if (f.contains("end") && f["end"].is_number()) d.fog.end = f["end"].get<float>();
+        }
+    }
+    for (MeshRenderer* m : engine_.findComponents<MeshRenderer>()) {
+        if (!m->isActiveAndEnabled()) continue;
+        DrawItem item;
+        item.mesh = mesh(m->mesh);
+        item.model = m->transform().localToWorldMatrix();
+        item.color = m->color;
+        item.texture = texture(m->texture);
+        item.uvScale = m->uvScale;
+        item.lit = m->lit;
+        item.castShadows = m->castShadows;
+        d.items.push_back(item);
+    }
+    for (Light* l : engine_.findComponents<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        if (l->type == Light::Type::Directional) {
+            if (d.directionalLight) continue;
+            DirectionalLight dl;
+            dl.direction = l->transform().forward();
+            dl.color = l->color;
+            dl.intensity = l->intensity;
+            dl.shadows = l->shadows;
+            d.directionalLight = dl;
+        } else if (static_cast<int>(d.pointLights.size()) < kMaxPointLights) {
+            d.pointLights.push_back({l->transform().position(), l->color, l->intensity, l->range});
+        }
+    }
+    for (LineRenderer* l : engine_.findComponents<LineRenderer>()) {
+        if (!l->isActiveAndEnabled() || l->positionCount() < 2) continue;
+        d.lines.push_back({l->worldPoints(), l->width, l->color});
+    }
+    for (ParticleSystem* p : engine_.findComponents<ParticleSystem>()) {
+        if (!p->isActiveAndEnabled()) continue;
+        for (const auto& pt : p->particles()) {
+            float s = pt.lifetime > 0 ? pt.age / pt.lifetime : 1;
+            Billboard b;
+            b.position = p->worldPosition(pt);
+            b.size = mathf::lerp(p->startSize, p->endSize, s);
+            b.color = Color::lerp(p->startColor, p->endColor, s);
+            b.additive = p->additive;
+            d.billboards.push_back(b);
+        }
+    }
+    return d;
+}
+
+CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
+    CameraView v;
+    v.view = c.viewMatrix();
+    v.projection = c.projectionMatrix(w, h);
+    v.position = c.transform().position();
+    v.viewport[0] = c.viewportPosition.x;
+    v.viewport[1] = c.viewportPosition.y;
+    v.viewport[2] = c.viewportSize.x;
+    v.viewport[3] = c.viewportSize.y;
+    switch (c.clearFlags) {
+    case Camera::Clear::Skybox: v.clear = CameraView::Sky; break;
+    case Camera::Clear::SolidColor: v.clear = CameraView::Color; break;
+    case Camera::Clear::DepthOnly: v.clear = CameraView::DepthOnly; break;
+    case Camera::Clear::Nothing: v.clear = CameraView::Nothing; break;
+    }
+    v.clearColor = c.backgroundColor;
+    const nlohmann::json& settings = engine_.scenes().settings();
+    if (settings.contains("render") && settings["render"].is_object()) {
+        v.skyTop = colorOf(settings["render"].value("skyTop", nlohmann::json()), v.skyTop);
+        v.skyHorizon = colorOf(settings["render"].value("skyHorizon", nlohmann::json()), v.skyHorizon);
+    }
+    return v;
+}
+
+void RenderSystem::render(Engine& engine) {
+    if (!renderer_) return;
+    std::vector<Camera*> cams;
+    for (Camera* c : engine.findComponents<Camera>())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+        // Cameras that draw into textures go first, so the screen's cameras can show them.
+        bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    renderer_->beginFrame(width_, height_);
+    SceneDraw scene = buildScene();
+    for (Camera* c : cams) {
+        CameraView v;
+        if (!c->targetTexture.empty()) {
+            TextureId target = renderTarget(c->targetTexture);
+            v = viewOf(*c, 256, 256);
+            v.projection = c->projectionMatrix(1, 1);
+            v.target = target;
+        } else {
+            v = viewOf(*c, width_, height_);
+        }
+        renderer_->drawView(v, scene);
+    }
+    if (ui_) renderer_->drawUi(ui_());
+}
+
+} // namespace ks
