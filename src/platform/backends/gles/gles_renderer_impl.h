@@ -1,0 +1,117 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backends/gles/font_atlas.h"
+#include "platform/backends/gles/font_face.h"
+#include "platform/backends/gles/frustum.h"
+#include "platform/backends/gles/gl_object.h"
+#include "platform/backends/gles/gl_program.h"
+#include "platform/backends/gles/shadow_fit.h"
+#include "platform/render/renderer.h"
+
+namespace ks {
+
+// The renderer's state, shared by its files: resources, scene pass, UI pass.
+class GlesRenderer final : public Renderer {
+public:
+    explicit GlesRenderer(const std::string& fontDirectory);
+
+    MeshId uploadMesh(const MeshData& mesh) override;
+    TextureId createTexture(const Image& image, bool repeat) override;
+    TextureId createRenderTarget(int width, int height) override;
+    void releaseMesh(MeshId mesh) override;
+    void releaseTexture(TextureId texture) override;
+    void beginFrame(int width, int height) override;
+    void drawView(const CameraView& camera, const SceneDraw& scene) override;
+    void drawUi(const std::vector<UiCommand>& commands) override;
+    Image readPixels() override;
+    Vector2 measureText(const std::string& text, float size, bool bold) override;
+    const std::string& lastError() const override { return error_; }
+
+    static constexpr int kShadowResolution = 2048;
+
+private:
+    struct GpuMesh {
+        GlObject vao, vertices, indices;
+        GLsizei indexCount = 0;
+        Sphere bounds;
+    };
+    struct GpuTexture {
+        GlObject texture, framebuffer, depth;
+        int width = 0, height = 0;
+        bool renderTarget = false;
+    };
+    // Uniform locations of one scene-shader variant.
+    struct SceneProgram {
+        GlProgram program;
+        GLint viewProj = -1, model = -1, normalMatrix = -1, uvScale = -1, color = -1, cameraPos = -1;
+        GLint fogColor = -1, fog = -1, texture = -1, lightDir = -1, lightColor = -1, ambient = -1;
+        GLint pointCount = -1, pointPosition = -1, pointColor = -1;
+        GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
+        unsigned viewSerial = 0; // the view whose per-view uniforms are loaded
+    };
+    enum SceneVariant { kLit = 1, kTextured = 2, kShadows = 4 };
+    struct FontSlot {
+        FontAtlas atlas;
+        GlObject texture;
+    };
+    // What the scene pass needs of one visible item.
+    struct Visible {
+        const DrawItem* item;
+        const GpuMesh* mesh;
+        int variant;
+        float depth;
+    };
+    struct ViewState {
+        const CameraView* camera;
+        const SceneDraw* scene;
+        Matrix4 viewProj;
+        std::optional<ShadowFit> shadow;
+        unsigned serial;
+    };
+
+    void fail(std::string message);
+    void checkGl(const char* where);
+    const GpuMesh* mesh(MeshId id) const;
+    const GpuTexture* texture(TextureId id) const;
+    GLuint textureOrWhite(TextureId id) const;
+
+    // Scene pass.
+    SceneProgram* sceneProgram(int variant);
+    void loadViewUniforms(SceneProgram& p, const ViewState& view);
+    void renderShadowMap(const ShadowFit& fit, const std::vector<std::pair<const DrawItem*, const GpuMesh*>>& casters);
+    void drawSky(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
+    void drawItems(const std::vector<Visible>& items, const ViewState& view);
+    void drawEffects(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
+    bool ensureShadowMap();
+
+    // UI pass.
+    FontSlot* font(bool bold, float size);
+
+    std::string error_;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    unsigned viewSerial_ = 0;
+    float maxAnisotropy_ = 0;
+
+    std::vector<std::optional<GpuMesh>> meshes_;        // MeshId n lives at n - 1
+    std::vector<std::optional<GpuTexture>> textures_;   // TextureId n lives at n - 1
+
+    std::map<int, SceneProgram> scenePrograms_;
+    std::map<int, bool> brokenPrograms_; // variants that failed to build, reported once
+    std::optional<GlProgram> depthProgram_, skyProgram_, particleProgram_, uiProgram_;
+    GlObject whiteTexture_, emptyVao_;
+    GlObject shadowTexture_, shadowFramebuffer_;
+    bool shadowMapBroken_ = false;
+    GlObject particleVao_, particleBuffer_, uiVao_, uiBuffer_;
+
+    std::unique_ptr<FontFace> faces_[2]; // regular, bold
+    std::map<std::pair<bool, int>, FontSlot> fonts_;
+};
+
+} // namespace ks

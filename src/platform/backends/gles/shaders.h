@@ -1,0 +1,25 @@
+#pragma once
+
+namespace ks::shaders {
+
+// GLSL ES 3.00 bodies, without the version line (GlProgram adds it and the variant defines).
+// Colours: the scene shader lights in linear light and writes gamma-encoded colour (gamma 2: a square
+// root per pixel is far cheaper than sRGB's curve and looks the same); the others draw colours as given.
+
+// Meshes. Variants: LIT (directional and point lights), TEXTURED, SHADOWS (needs LIT).
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+// Depth only, for the shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// A full-screen gradient from the horizon colour to the top colour, with a glow around the sun.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// World-space ribbons and billboards with per-vertex colour.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+// Pixel-space UI: images and text in one batch.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+} // namespace ks::shaders
