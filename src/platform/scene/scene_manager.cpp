@@ -20,7 +20,7 @@ bool SceneManager::validName(const std::string& name) {
 
 std::optional<fs::path> SceneManager::sceneFile(const std::string& name) const {
     if (!validName(name) || name == "build") return std::nullopt;
-    for (const fs::path dir : {engine_.assets() / "scenes", engine_.assets() / "scenes" / "examples"}) {
+    for (const fs::path& dir : {engine_.assets() / "scenes", engine_.assets() / "scenes" / "examples"}) {
         fs::path p = dir / (name + ".json");
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return p;
@@ -169,7 +169,7 @@ SceneObject* SceneManager::templateRoot(const std::string& name, std::vector<std
 
 std::vector<std::string> SceneManager::allSceneNames() const {
     std::vector<std::string> out;
-    for (const fs::path dir : {engine_.assets() / "scenes", engine_.assets() / "scenes" / "examples"}) {
+    for (const fs::path& dir : {engine_.assets() / "scenes", engine_.assets() / "scenes" / "examples"}) {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir, ec))
             if (e.path().extension() == ".json" && e.path().stem() != "build") out.push_back(e.path().stem().string());

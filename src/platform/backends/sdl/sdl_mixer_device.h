@@ -1,0 +1,86 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound/audio_device.h"
+
+namespace ks {
+
+// AudioDevice on SDL2_mixer: 44.1 kHz stereo 16-bit, one mixer channel per voice. Clips are converted
+// to the device format once and cached by name; a different clip under a cached name replaces the entry
+// and stops the voices still playing the old one. Only one may be open at a time, since the mixer is
+// process-wide.
+class SdlMixerDevice : public AudioDevice {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kChannels = 2;
+
+    // Opens the default output (or whatever SDL_AUDIODRIVER selects); on failure returns null and
+    // sets `error` to one line.
+    static std::unique_ptr<SdlMixerDevice> open(std::string& error);
+    ~SdlMixerDevice() override;
+    SdlMixerDevice(const SdlMixerDevice&) = delete;
+    SdlMixerDevice& operator=(const SdlMixerDevice&) = delete;
+
+    int createVoice() override;
+    void destroyVoice(int voice) override;
+    void play(int voice, const ClipData& clip, bool loop, float volume, float pan) override;
+    void stop(int voice) override;
+    void setVolume(int voice, float volume) override;
+    void setPan(int voice, float pan) override;
+    void setLoop(int voice, bool loop) override;
+    bool isPlaying(int voice) const override;
+    void setMasterVolume(float volume) override;
+    void setPaused(bool paused) override;
+
+private:
+    // Device-format samples; `chunk` points into `pcm` (or into another clip's pcm) and is never handed
+    // to Mix_FreeChunk.
+    struct PcmChunk {
+        std::vector<uint8_t> pcm;
+        Mix_Chunk chunk{};
+    };
+    struct CachedClip {
+        PcmChunk data;
+        size_t frames = 0;
+        // What the chunk was made from, so a different clip reusing the name is noticed.
+        int sourceRate = 0, sourceChannels = 0;
+        size_t sourceSamples = 0;
+    };
+    struct Voice {
+        bool loop = false;
+        float volume = 1.0f;
+        float pan = 0.0f;
+        CachedClip* clip = nullptr;
+        // Set while the channel mixes part of the clip, or a copy rotated to start part-way: SDL_mixer
+        // fixes a channel's repeat count when it starts, so a loop change during playback restarts the
+        // channel at the same place.
+        std::unique_ptr<PcmChunk> partial;
+        size_t startFrame = 0; // where in the clip the current chunk begins
+        // Bytes the mixer has taken from the current chunk, counted on the audio thread.
+        std::atomic<uint64_t> bytesMixed{0};
+    };
+
+    SdlMixerDevice() = default;
+    Voice* find(int voice) const;
+    CachedClip* cache(const ClipData& clip);
+    // Starts `chunk` on the voice's channel with its volume, pan and the listener's pause applied.
+    // `seamless` replaces the playing chunk without a gap; otherwise the channel is halted first.
+    void start(int voice, Voice& v, Mix_Chunk* chunk, bool loop, size_t startFrame, bool seamless);
+    void applyEffects(int voice, Voice& v);
+    size_t positionFrames(const Voice& v) const;
+
+    std::map<std::string, std::unique_ptr<CachedClip>> clips_;
+    std::vector<std::unique_ptr<Voice>> voices_;
+    int allocatedChannels_ = 0;
+    bool paused_ = false;
+};
+
+} // namespace ks
