@@ -162,16 +162,20 @@ void Engine::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const
     table_.add(*c);
     Component* p = c.get();
     o.components_.push_back(std::move(c));
-    if (hooks & HookMask(Hook::Update)) updateList_.push_back(p);
-    if (hooks & HookMask(Hook::PhysicsStep)) physicsList_.push_back(p);
-    if (hooks & HookMask(Hook::LateUpdate)) lateList_.push_back(p);
-    if (hooks & HookMask(Hook::Gui)) guiList_.push_back(p);
+    addToHookLists(*p);
     if (o.activeInHierarchy_) {
         // Added to a live object: created and enabled at once.
         p->created_ = true;
         guarded(*p, "onCreate", [p] { p->onCreate(); });
         if (p->enabled_ && o.activeInHierarchy_ && !p->destroyRequested()) enableComponent(*p);
     }
+}
+
+void Engine::addToHookLists(Component& c) {
+    if (c.hooks_ & HookMask(Hook::Update)) updateList_.push_back(&c);
+    if (c.hooks_ & HookMask(Hook::PhysicsStep)) physicsList_.push_back(&c);
+    if (c.hooks_ & HookMask(Hook::LateUpdate)) lateList_.push_back(&c);
+    if (c.hooks_ & HookMask(Hook::Gui)) guiList_.push_back(&c);
 }
 
 void Engine::setActive(SceneObject& o, bool on) {
@@ -289,10 +293,7 @@ SceneObject& Engine::cloneTree(const SceneObject& original) {
             raw->hooks_ = c->hooks_;
             table_.add(*raw);
             dst.components_.push_back(std::move(copy));
-            if (raw->hooks_ & HookMask(Hook::Update)) updateList_.push_back(raw);
-            if (raw->hooks_ & HookMask(Hook::PhysicsStep)) physicsList_.push_back(raw);
-            if (raw->hooks_ & HookMask(Hook::LateUpdate)) lateList_.push_back(raw);
-            if (raw->hooks_ & HookMask(Hook::Gui)) guiList_.push_back(raw);
+            addToHookLists(*raw);
             map.map_[c.get()] = raw;
             comps.emplace_back(c.get(), raw);
         }

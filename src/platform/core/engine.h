@@ -136,6 +136,7 @@ public:
     void processDestroys();
 
 private:
+    void addToHookLists(Component& c);
     void link(SceneObject& root, Transform* parent);
     void activateTree(SceneObject& root);
     void updateActivation(SceneObject& o);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/backends/gles/gles_renderer_impl.h"
 #include "platform/backends/gles/shaders.h"
@@ -206,12 +205,18 @@ void GlesRenderer::renderShadowMap(const ShadowFit& fit,
     glUniformMatrix4fv(depthProgram_->uniform("uViewProj"), 1, GL_FALSE, fit.viewProjection.m);
     GLint model = depthProgram_->uniform("uModel");
     Frustum box = Frustum::fromViewProjection(fit.viewProjection);
+    bool mirrored = false;
     for (const auto& [item, m] : casters) {
         if (!box.intersects(transformSphere(m->bounds, item->model))) continue;
+        if (bool flip = mirrors(item->model); flip != mirrored) {
+            mirrored = flip;
+            glFrontFace(flip ? GL_CW : GL_CCW);
+        }
         glUniformMatrix4fv(model, 1, GL_FALSE, item->model.m);
         glBindVertexArray(m->vao.get());
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     }
+    glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -409,8 +414,7 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         if (!casters.empty() && ensureShadowMap()) {
             view.shadow = fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance,
                                     kShadowResolution, spheres);
-            if (view.shadow && !getenv("XSKIPPASS")) renderShadowMap(*view.shadow, casters);
-            if (getenv("XNOSAMPLE")) view.shadow.reset();
+            if (view.shadow) renderShadowMap(*view.shadow, casters);
         }
     }
 

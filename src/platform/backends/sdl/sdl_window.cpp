@@ -1,8 +1,11 @@
 #include "platform/backends/sdl/sdl_window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backends/sdl/sdl_key_map.h"
@@ -55,6 +58,22 @@ void setContextAttributes(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
+// KS_MSAA=0 (or 2, 4, 8) overrides the multisample choice; -1 when unset.
+int forcedSamples() {
+    const char* v = SDL_getenv("KS_MSAA");
+    if (!v || !*v) return -1;
+    int n = std::atoi(v);
+    return n > 0 ? std::min(n, 16) : 0;
+}
+
+bool softwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (std::strstr(name, s)) return true;
+    return false;
+}
+
 int mouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_RIGHT: return 1;
@@ -100,13 +119,21 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     }
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int forced = forcedSamples();
     int samples = 0;
-    for (int wanted : {getenv("XNOMSAA") ? 0 : 4, 0}) {
+    for (int wanted : {forced >= 0 ? forced : 4, 0}) {
         setContextAttributes(wanted);
         handles->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                width, height, flags));
         if (!handles->window) continue;
         handles->context.reset(SDL_GL_CreateContext(handles->window.get()));
+        // Multisampling is nearly free on a phone's GPU but costs a software rasteriser a quarter of
+        // its frame, so there it is only used when asked for.
+        if (handles->context && wanted > 0 && forced < 0 && softwareRasteriser()) {
+            handles->context.reset();
+            handles->window.reset();
+            continue;
+        }
         if (handles->context) {
             samples = wanted;
             break;

@@ -18,7 +18,8 @@ namespace ks {
 // It also runs without a display under SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen).
 class SdlWindow {
 public:
-    // Resizable, vsynced, multisampled where the driver offers it. Null with `error` set when there is no
+    // Resizable and vsynced; multisampled (4x) on GPUs but not on software rasterisers, unless the
+    // environment's KS_MSAA gives the sample count (0 for none). Null with `error` set when there is no
     // display or no OpenGL ES 3.0.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
     ~SdlWindow();
