@@ -17,7 +17,9 @@ struct Image {
     // True when the size is positive and rgba holds exactly width * height pixels.
     bool valid() const;
     // The pixel's four bytes; x from the left, y from the top. The caller keeps x, y inside the image.
-    const std::uint8_t* pixel(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
     std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
 };
 

@@ -15,7 +15,9 @@ public:
         mesh.uvs.push_back(uv);
         return static_cast<std::uint32_t>(mesh.positions.size() - 1);
     }
-    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
 
     // A (columns+1) x (rows+1) vertex grid whose columns run rightwards and rows upwards as seen from
     // outside, so (i,j) (i+1,j) (i+1,j+1) winds counter-clockwise. `at` gives position and normal;
@@ -32,7 +34,8 @@ public:
         auto index = [&](int i, int j) { return first + static_cast<std::uint32_t>(j * (columns + 1) + i); };
         for (int j = 0; j < rows; ++j)
             for (int i = 0; i < columns; ++i) {
-                std::uint32_t a = index(i, j), b = index(i + 1, j), c = index(i + 1, j + 1), d = index(i, j + 1);
+                std::uint32_t a = index(i, j), b = index(i + 1, j), c = index(i + 1, j + 1),
+                              d = index(i, j + 1);
                 if (!same(a, b)) triangle(a, b, c);
                 if (!same(c, d)) triangle(a, c, d);
             }
@@ -60,8 +63,10 @@ public:
         }
         for (int i = 0; i < segments; ++i) {
             std::uint32_t a = first + i, b = first + i + 1;
-            if (facingUp) triangle(centre, a, b);
-            else triangle(centre, b, a);
+            if (facingUp)
+                triangle(centre, a, b);
+            else
+                triangle(centre, b, a);
         }
     }
 
@@ -72,7 +77,9 @@ private:
 };
 
 // Seen from outside, longitude a (0..1) runs rightwards starting at -z: x = sin, z = -cos.
-Vector3 around(float a) { return {std::sin(kTwoPi * a), 0, -std::cos(kTwoPi * a)}; }
+Vector3 around(float a) {
+    return {std::sin(kTwoPi * a), 0, -std::cos(kTwoPi * a)};
+}
 
 MeshData cube() {
     MeshBuilder b;
@@ -124,7 +131,8 @@ MeshData capsule() {
         p = n * 0.5f + Vector3{0, top ? 0.5f : -0.5f, 0};
     });
     // The grid's uvs are spaced by row; stretch v by height instead so textures do not squash on the tube.
-    for (std::size_t i = 0; i < b.mesh.uvs.size(); ++i) b.mesh.uvs[i].y = (b.mesh.positions[i].y + 1.0f) * 0.5f;
+    for (std::size_t i = 0; i < b.mesh.uvs.size(); ++i)
+        b.mesh.uvs[i].y = (b.mesh.positions[i].y + 1.0f) * 0.5f;
     return std::move(b.mesh);
 }
 
@@ -147,12 +155,18 @@ MeshData quad() {
 
 MeshData makePrimitive(Primitive primitive) {
     switch (primitive) {
-    case Primitive::Cube: return cube();
-    case Primitive::Sphere: return sphere();
-    case Primitive::Cylinder: return cylinder();
-    case Primitive::Plane: return plane();
-    case Primitive::Capsule: return capsule();
-    case Primitive::Quad: return quad();
+    case Primitive::Cube:
+        return cube();
+    case Primitive::Sphere:
+        return sphere();
+    case Primitive::Cylinder:
+        return cylinder();
+    case Primitive::Plane:
+        return plane();
+    case Primitive::Capsule:
+        return capsule();
+    case Primitive::Quad:
+        return quad();
     }
     return {};
 }

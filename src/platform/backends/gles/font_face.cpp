@@ -23,8 +23,9 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string& e
     // stb reads offsets from the file without checking them against its length, so refuse anything that
     // is not plainly a TrueType or OpenType file before handing it over.
     const auto& d = face->data_;
-    bool header = d.size() >= 12 && ((d[0] == 0 && d[1] == 1 && d[2] == 0 && d[3] == 0) ||
-                                     std::memcmp(d.data(), "true", 4) == 0 || std::memcmp(d.data(), "OTTO", 4) == 0);
+    bool header =
+        d.size() >= 12 && ((d[0] == 0 && d[1] == 1 && d[2] == 0 && d[3] == 0) ||
+                           std::memcmp(d.data(), "true", 4) == 0 || std::memcmp(d.data(), "OTTO", 4) == 0);
     if (!header || stbtt_GetFontOffsetForIndex(d.data(), 0) != 0 ||
         !stbtt_InitFont(&face->info_->font, d.data(), 0)) {
         error = path + ": not a TrueType font";

@@ -18,7 +18,8 @@ Frustum Frustum::fromViewProjection(const Matrix4& m) {
         }
         float len = std::sqrt(len2);
         if (len > 0)
-            for (float& v : f.planes_[p]) v /= len;
+            for (float& v : f.planes_[p])
+                v /= len;
     }
     return f;
 }

@@ -34,13 +34,26 @@ public:
     static GlObject make(Kind kind) {
         GLuint n = 0;
         switch (kind) {
-        case Kind::Buffer: glGenBuffers(1, &n); break;
-        case Kind::Texture: glGenTextures(1, &n); break;
-        case Kind::Framebuffer: glGenFramebuffers(1, &n); break;
-        case Kind::Renderbuffer: glGenRenderbuffers(1, &n); break;
-        case Kind::VertexArray: glGenVertexArrays(1, &n); break;
-        case Kind::Program: n = glCreateProgram(); break;
-        case Kind::Shader: break; // made by glCreateShader with its stage; wrap the name instead
+        case Kind::Buffer:
+            glGenBuffers(1, &n);
+            break;
+        case Kind::Texture:
+            glGenTextures(1, &n);
+            break;
+        case Kind::Framebuffer:
+            glGenFramebuffers(1, &n);
+            break;
+        case Kind::Renderbuffer:
+            glGenRenderbuffers(1, &n);
+            break;
+        case Kind::VertexArray:
+            glGenVertexArrays(1, &n);
+            break;
+        case Kind::Program:
+            n = glCreateProgram();
+            break;
+        case Kind::Shader:
+            break; // made by glCreateShader with its stage; wrap the name instead
         }
         return GlObject(kind, n);
     }
@@ -51,13 +64,27 @@ public:
     void reset() {
         if (!name_) return;
         switch (kind_) {
-        case Kind::Buffer: glDeleteBuffers(1, &name_); break;
-        case Kind::Texture: glDeleteTextures(1, &name_); break;
-        case Kind::Framebuffer: glDeleteFramebuffers(1, &name_); break;
-        case Kind::Renderbuffer: glDeleteRenderbuffers(1, &name_); break;
-        case Kind::VertexArray: glDeleteVertexArrays(1, &name_); break;
-        case Kind::Program: glDeleteProgram(name_); break;
-        case Kind::Shader: glDeleteShader(name_); break;
+        case Kind::Buffer:
+            glDeleteBuffers(1, &name_);
+            break;
+        case Kind::Texture:
+            glDeleteTextures(1, &name_);
+            break;
+        case Kind::Framebuffer:
+            glDeleteFramebuffers(1, &name_);
+            break;
+        case Kind::Renderbuffer:
+            glDeleteRenderbuffers(1, &name_);
+            break;
+        case Kind::VertexArray:
+            glDeleteVertexArrays(1, &name_);
+            break;
+        case Kind::Program:
+            glDeleteProgram(name_);
+            break;
+        case Kind::Shader:
+            glDeleteShader(name_);
+            break;
         }
         name_ = 0;
     }

@@ -7,11 +7,15 @@ namespace {
 
 std::string infoLog(GLuint object, bool program) {
     GLint length = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (program) glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    else glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    if (program)
+        glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
     std::string text(log.data());
     // One line: the first message is the one that matters.
     if (auto nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
@@ -37,7 +41,8 @@ GlObject compile(GLenum stage, const char* source, const std::string& defines, c
 } // namespace
 
 std::optional<GlProgram> GlProgram::build(const std::string& name, const char* vertexSource,
-                                          const char* fragmentSource, const std::string& defines, std::string& error) {
+                                          const char* fragmentSource, const std::string& defines,
+                                          std::string& error) {
     GlObject vs = compile(GL_VERTEX_SHADER, vertexSource, defines, name, error);
     if (!vs) return std::nullopt;
     GlObject fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines, name, error);

@@ -12,7 +12,8 @@ namespace ks {
 class GlProgram {
 public:
     static std::optional<GlProgram> build(const std::string& name, const char* vertexSource,
-                                          const char* fragmentSource, const std::string& defines, std::string& error);
+                                          const char* fragmentSource, const std::string& defines,
+                                          std::string& error);
     GLuint get() const { return program_.get(); }
     GLint uniform(const char* name) const { return glGetUniformLocation(program_.get(), name); }
 

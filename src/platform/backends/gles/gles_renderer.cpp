@@ -1,6 +1,5 @@
 #include "platform/backends/gles/gles_renderer.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -76,7 +75,8 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
     std::string error;
     depthProgram_ = GlProgram::build("depth", shaders::kDepthVertex, shaders::kDepthFragment, "", error);
     skyProgram_ = GlProgram::build("sky", shaders::kSkyVertex, shaders::kSkyFragment, "", error);
-    particleProgram_ = GlProgram::build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error);
+    particleProgram_ =
+        GlProgram::build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error);
     uiProgram_ = GlProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, "", error);
     if (!error.empty()) fail(error);
 
@@ -89,9 +89,11 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
 
     // UI: position, uv, colour, text flag.
     uiVao_ = GlObject::make(GlObject::Kind::VertexArray);
@@ -102,17 +104,24 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ustride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ustride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, ustride,
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     checkGl("start-up");
 }
 
 void GlesRenderer::fail(std::string message) {
-    std::fprintf(stderr, "renderer: %s\n", message.c_str());
+    // A fault in a scene repeats every frame; the log gets it once.
+    if (message != printed_) {
+        std::fprintf(stderr, "renderer: %s\n", message.c_str());
+        printed_ = message;
+    }
     error_ = std::move(message);
 }
 
@@ -159,7 +168,8 @@ Image GlesRenderer::readPixels() {
     for (int y = 0; y < frameHeight_; ++y)
         std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * stride,
                     rows.data() + static_cast<std::size_t>(frameHeight_ - 1 - y) * stride, stride);
-    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
     return image;
 }
 

@@ -85,7 +85,8 @@ private:
     // Scene pass.
     SceneProgram* sceneProgram(int variant);
     void loadViewUniforms(SceneProgram& p, const ViewState& view);
-    void renderShadowMap(const ShadowFit& fit, const std::vector<std::pair<const DrawItem*, const GpuMesh*>>& casters);
+    void renderShadowMap(const ShadowFit& fit,
+                         const std::vector<std::pair<const DrawItem*, const GpuMesh*>>& casters);
     void drawSky(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
     void drawItems(const std::vector<Visible>& items, const ViewState& view);
     void drawEffects(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
@@ -94,13 +95,13 @@ private:
     // UI pass.
     FontSlot* font(bool bold, float size);
 
-    std::string error_;
+    std::string error_, printed_;
     int frameWidth_ = 0, frameHeight_ = 0;
     unsigned viewSerial_ = 0;
     float maxAnisotropy_ = 0;
 
-    std::vector<std::optional<GpuMesh>> meshes_;        // MeshId n lives at n - 1
-    std::vector<std::optional<GpuTexture>> textures_;   // TextureId n lives at n - 1
+    std::vector<std::optional<GpuMesh>> meshes_;      // MeshId n lives at n - 1
+    std::vector<std::optional<GpuTexture>> textures_; // TextureId n lives at n - 1
 
     std::map<int, SceneProgram> scenePrograms_;
     std::map<int, bool> brokenPrograms_; // variants that failed to build, reported once

@@ -15,7 +15,8 @@ std::vector<Vector3> computeNormals(const MeshData& m) {
         const Vector3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
                       &c = m.positions[m.indices[i + 2]];
         Vector3 face = Vector3::cross(c - a, b - a); // area-weighted
-        for (int k = 0; k < 3; ++k) n[m.indices[i + k]] += face;
+        for (int k = 0; k < 3; ++k)
+            n[m.indices[i + k]] += face;
     }
     for (Vector3& v : n) {
         v = v.normalized();
@@ -52,18 +53,21 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
         return 0;
     }
     if (!m.normals.empty() && m.normals.size() != count) {
-        fail("uploadMesh: " + std::to_string(m.normals.size()) + " normals for " + std::to_string(count) + " vertices");
+        fail("uploadMesh: " + std::to_string(m.normals.size()) + " normals for " + std::to_string(count) +
+             " vertices");
         return 0;
     }
     if (!m.uvs.empty() && m.uvs.size() != count) {
-        fail("uploadMesh: " + std::to_string(m.uvs.size()) + " uvs for " + std::to_string(count) + " vertices");
+        fail("uploadMesh: " + std::to_string(m.uvs.size()) + " uvs for " + std::to_string(count) +
+             " vertices");
         return 0;
     }
     std::vector<std::uint32_t> indices = m.indices;
     if (indices.empty()) {
         // Unindexed: every three vertices are a triangle.
         indices.resize(count - count % 3);
-        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            indices[i] = static_cast<std::uint32_t>(i);
     }
     if (indices.size() % 3 != 0 || indices.empty()) {
         fail("uploadMesh: " + std::to_string(indices.size()) + " indices do not make whole triangles");
@@ -71,8 +75,8 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
     }
     for (std::size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= count) {
-            fail("uploadMesh: index " + std::to_string(i) + " refers to vertex " + std::to_string(indices[i]) +
-                 " of " + std::to_string(count));
+            fail("uploadMesh: index " + std::to_string(i) + " refers to vertex " +
+                 std::to_string(indices[i]) + " of " + std::to_string(count));
             return 0;
         }
     for (std::size_t i = 0; i < count; ++i) {
@@ -94,21 +98,23 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3& p = m.positions[i];
         Vector2 uv = m.uvs.empty() ? Vector2{} : m.uvs[i];
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
+        interleaved.insert(interleaved.end(),
+                           {p.x, p.y, p.z, normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
         lo = Vector3::min(lo, p);
         hi = Vector3::max(hi, p);
     }
     GpuMesh g;
     g.bounds.centre = (lo + hi) * 0.5f;
-    for (const Vector3& p : m.positions) g.bounds.radius = std::max(g.bounds.radius, Vector3::distance(p, g.bounds.centre));
+    for (const Vector3& p : m.positions)
+        g.bounds.radius = std::max(g.bounds.radius, Vector3::distance(p, g.bounds.centre));
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.vao = GlObject::make(GlObject::Kind::VertexArray);
     g.vertices = GlObject::make(GlObject::Kind::Buffer);
     g.indices = GlObject::make(GlObject::Kind::Buffer);
     glBindVertexArray(g.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -150,7 +156,8 @@ TextureId GlesRenderer::createTexture(const Image& image, bool repeat) {
     t.texture = GlObject::make(GlObject::Kind::Texture);
     glBindTexture(GL_TEXTURE_2D, t.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -158,7 +165,8 @@ TextureId GlesRenderer::createTexture(const Image& image, bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     // Ground and road textures seen at a low angle stay sharp.
-    if (maxAnisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, kGlTextureMaxAnisotropy, std::min(4.0f, maxAnisotropy_));
+    if (maxAnisotropy_ > 1)
+        glTexParameterf(GL_TEXTURE_2D, kGlTextureMaxAnisotropy, std::min(4.0f, maxAnisotropy_));
     checkGl("createTexture");
     textures_.push_back(std::move(t));
     return static_cast<TextureId>(textures_.size());
@@ -168,8 +176,8 @@ TextureId GlesRenderer::createRenderTarget(int width, int height) {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
-        fail("createRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
-             std::to_string(maxSize));
+        fail("createRenderTarget: size " + std::to_string(width) + "x" + std::to_string(height) +
+             " is outside 1.." + std::to_string(maxSize));
         return 0;
     }
     GpuTexture t;

@@ -9,8 +9,12 @@ namespace {
 
 // Colours arrive gamma-encoded (as picked on screen); lighting adds and multiplies linear light. The
 // shaders encode with gamma 2, so this must decode with it.
-float toLinear(float c) { return std::max(c, 0.0f) * std::max(c, 0.0f); }
-Vector3 linear(Color c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b)}; }
+float toLinear(float c) {
+    return std::max(c, 0.0f) * std::max(c, 0.0f);
+}
+Vector3 linear(Color c) {
+    return {toLinear(c.r), toLinear(c.g), toLinear(c.b)};
+}
 
 // Rows of the upper 3x3 that turn normals: the cofactor matrix, which is the inverse transpose up to a
 // positive scale (normals are renormalised per pixel), so it stays finite for flattened objects.
@@ -45,7 +49,8 @@ struct EffectBatch {
 
 void pushQuad(std::vector<EffectVertex>& out, const Vector3 p[4], Color c) {
     static constexpr float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int k : {0, 1, 2, 0, 2, 3}) out.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+    for (int k : {0, 1, 2, 0, 2, 3})
+        out.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
 }
 
 } // namespace
@@ -231,7 +236,8 @@ void GlesRenderer::drawSky(const CameraView& camera, const SceneDraw& scene, con
     Matrix4 inverse = viewProj.inverse();
     glUniformMatrix4fv(skyProgram_->uniform("uInverseViewProj"), 1, GL_FALSE, inverse.m);
     glUniform3f(skyProgram_->uniform("uTop"), camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
-    glUniform3f(skyProgram_->uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g, camera.skyHorizon.b);
+    glUniform3f(skyProgram_->uniform("uHorizon"), camera.skyHorizon.r, camera.skyHorizon.g,
+                camera.skyHorizon.b);
     Vector3 sunDir{0, 1, 0}, glow;
     if (scene.directionalLight) {
         sunDir = (-scene.directionalLight->direction).normalized();
@@ -303,7 +309,8 @@ void GlesRenderer::drawEffects(const CameraView& camera, const SceneDraw& scene,
         }
     };
     auto close = [&] {
-        if (!batches.empty()) batches.back().count = static_cast<GLsizei>(vertices.size()) - batches.back().first;
+        if (!batches.empty())
+            batches.back().count = static_cast<GLsizei>(vertices.size()) - batches.back().first;
     };
 
     // Lines: a ribbon turned towards the camera along its length.
@@ -355,8 +362,8 @@ void GlesRenderer::drawEffects(const CameraView& camera, const SceneDraw& scene,
     GLint mode = particleProgram_->uniform("uMode");
     glBindVertexArray(particleVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -364,8 +371,10 @@ void GlesRenderer::drawEffects(const CameraView& camera, const SceneDraw& scene,
     glActiveTexture(GL_TEXTURE0);
     for (const EffectBatch& b : batches) {
         if (b.count <= 0) continue;
-        if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (b.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(mode, b.mode);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
@@ -430,8 +439,11 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case CameraView::Sky: // drawn after the opaque items
-    case CameraView::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraView::Nothing: break;
+    case CameraView::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraView::Nothing:
+        break;
     }
 
     std::vector<Visible> opaque, blended;
@@ -449,7 +461,8 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
         return a.variant != b.variant ? a.variant < b.variant : a.depth < b.depth;
     });
-    std::stable_sort(blended.begin(), blended.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
 
     if (view.shadow) {
         glActiveTexture(GL_TEXTURE1);

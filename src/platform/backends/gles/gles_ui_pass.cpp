@@ -23,8 +23,8 @@ constexpr std::size_t kMaxFontSizes = 24;
 constexpr int kLargestBakedSize = 96;
 constexpr int kSmallestBakedSize = 6;
 
-void pushQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, Color c, float text) {
+void pushQuad(std::vector<UiVertex>& out, float x0, float y0, float x1, float y1, float u0, float v0,
+              float u1, float v1, Color c, float text) {
     UiVertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a, text}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a, text},
         d{x1, y1, u1, v1, c.r, c.g, c.b, c.a, text}, e{x0, y1, u0, v1, c.r, c.g, c.b, c.a, text};
     out.insert(out.end(), {a, b, d, a, d, e});
@@ -59,8 +59,8 @@ GlesRenderer::FontSlot* GlesRenderer::font(bool bold, float size) {
     FontSlot slot{std::move(*atlas), GlObject::make(GlObject::Kind::Texture)};
     glBindTexture(GL_TEXTURE_2D, slot.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, slot.atlas.width(), slot.atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 slot.atlas.coverage().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, slot.atlas.width(), slot.atlas.height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, slot.atlas.coverage().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -82,7 +82,8 @@ void GlesRenderer::drawUi(const std::vector<UiCommand>& commands) {
     std::vector<UiBatch> batches;
     auto use = [&](GLuint tex) {
         if (!batches.empty() && batches.back().texture == tex) return;
-        if (!batches.empty()) batches.back().count = static_cast<GLsizei>(vertices.size()) - batches.back().first;
+        if (!batches.empty())
+            batches.back().count = static_cast<GLsizei>(vertices.size()) - batches.back().first;
         batches.push_back({static_cast<GLint>(vertices.size()), 0, tex});
     };
     for (const UiCommand& command : commands) {
@@ -113,12 +114,13 @@ void GlesRenderer::drawUi(const std::vector<UiCommand>& commands) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(uiProgram_->get());
-    glUniform2f(uiProgram_->uniform("uScreen"), static_cast<float>(frameWidth_), static_cast<float>(frameHeight_));
+    glUniform2f(uiProgram_->uniform("uScreen"), static_cast<float>(frameWidth_),
+                static_cast<float>(frameHeight_));
     glUniform1i(uiProgram_->uniform("uTexture"), 0);
     glBindVertexArray(uiVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : batches) {
         if (b.count <= 0) continue;

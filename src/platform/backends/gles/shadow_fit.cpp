@@ -18,12 +18,14 @@ std::optional<ShadowFit> fitShadow(const Matrix4& view, const Matrix4& projectio
     Vector3 corners[8];
     Vector3 centre;
     for (int i = 0; i < 8; ++i) {
-        corners[i] = inverse.multiplyPoint({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? farNdc : -1.0f});
+        corners[i] =
+            inverse.multiplyPoint({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? farNdc : -1.0f});
         centre += corners[i];
     }
     centre = centre / 8.0f;
     float radius = 0;
-    for (const Vector3& c : corners) radius = std::max(radius, Vector3::distance(c, centre));
+    for (const Vector3& c : corners)
+        radius = std::max(radius, Vector3::distance(c, centre));
     if (!(radius > 1e-4f) || !std::isfinite(radius)) return std::nullopt;
     // A radius that only changes in steps keeps the texel size, and so the edges, steady.
     radius = std::ceil(radius * 4.0f) / 4.0f;
@@ -45,8 +47,9 @@ std::optional<ShadowFit> fitShadow(const Matrix4& view, const Matrix4& projectio
     zNear = std::max(zNear - 0.5f, c.z - radius - 2000.0f);
 
     ShadowFit fit;
-    fit.viewProjection = Matrix4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, zNear, zFar) *
-                         lightView;
+    fit.viewProjection =
+        Matrix4::orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius, zNear, zFar) *
+        lightView;
     fit.texelSize = texel;
     return fit;
 }

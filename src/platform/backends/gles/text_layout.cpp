@@ -59,8 +59,10 @@ void wrapParagraph(const FontAtlas& atlas, const std::u32string& para, float siz
     while (i < para.size()) {
         // The next word with the spaces before it.
         std::size_t wordStart = i;
-        while (i < para.size() && para[i] == U' ') ++i;
-        while (i < para.size() && para[i] != U' ') ++i;
+        while (i < para.size() && para[i] == U' ')
+            ++i;
+        while (i < para.size() && para[i] != U' ')
+            ++i;
         std::u32string word = para.substr(wordStart, i - wordStart);
         std::u32string candidate = line + word;
         if (line.empty() || lineWidth(atlas, candidate, size) <= width) {
@@ -73,7 +75,8 @@ void wrapParagraph(const FontAtlas& atlas, const std::u32string& para, float siz
         // A word wider than the whole line is cut between letters.
         while (line.size() > 1 && lineWidth(atlas, line, size) > width) {
             std::size_t fit = 1;
-            while (fit < line.size() && lineWidth(atlas, line.substr(0, fit + 1), size) <= width) ++fit;
+            while (fit < line.size() && lineWidth(atlas, line.substr(0, fit + 1), size) <= width)
+                ++fit;
             lines.push_back(line.substr(0, fit));
             line = line.substr(fit);
         }
@@ -89,10 +92,13 @@ std::vector<std::u32string> breakLines(const FontAtlas& atlas, const std::u32str
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find(U'\n', start);
-        std::u32string para = text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+        std::u32string para =
+            text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
         if (!para.empty() && para.back() == U'\r') para.pop_back();
-        if (wrapWidth > 0) wrapParagraph(atlas, para, size, wrapWidth, lines);
-        else lines.push_back(para);
+        if (wrapWidth > 0)
+            wrapParagraph(atlas, para, size, wrapWidth, lines);
+        else
+            lines.push_back(para);
         if (end == std::u32string::npos) break;
         start = end + 1;
     }
@@ -102,7 +108,8 @@ std::vector<std::u32string> breakLines(const FontAtlas& atlas, const std::u32str
 void measure(const FontAtlas& atlas, const std::string& text, float size, float& width, float& height) {
     auto lines = breakLines(atlas, decodeUtf8(text), size, 0);
     width = 0;
-    for (const auto& line : lines) width = std::max(width, lineWidth(atlas, line, size));
+    for (const auto& line : lines)
+        width = std::max(width, lineWidth(atlas, line, size));
     float scale = size / static_cast<float>(atlas.pixelHeight());
     height = text.empty() ? 0 : static_cast<float>(lines.size()) * atlas.lineHeight() * scale;
 }
@@ -117,16 +124,20 @@ std::vector<GlyphQuad> layoutText(const FontAtlas& atlas, const std::string& tex
     const float lineHeight = atlas.lineHeight() * scale;
     const float blockHeight = static_cast<float>(lines.size()) * lineHeight;
     float top = box.y + box.h;
-    if (box.alignV == 1) top = box.y + (box.h + blockHeight) * 0.5f;
-    else if (box.alignV == 2) top = box.y + blockHeight;
+    if (box.alignV == 1)
+        top = box.y + (box.h + blockHeight) * 0.5f;
+    else if (box.alignV == 2)
+        top = box.y + blockHeight;
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::u32string& line = lines[l];
         float baseline = top - static_cast<float>(l) * lineHeight - atlas.ascent() * scale;
         float width = lineWidth(atlas, line, box.size);
         float pen = box.x;
-        if (box.alignH == 1) pen = box.x + (box.w - width) * 0.5f;
-        else if (box.alignH == 2) pen = box.x + box.w - width;
+        if (box.alignH == 1)
+            pen = box.x + (box.w - width) * 0.5f;
+        else if (box.alignH == 2)
+            pen = box.x + box.w - width;
         if (snap) {
             pen = std::round(pen);
             baseline = std::round(baseline);
@@ -134,8 +145,14 @@ std::vector<GlyphQuad> layoutText(const FontAtlas& atlas, const std::string& tex
         for (std::size_t i = 0; i < line.size(); ++i) {
             const Glyph& g = atlas.glyph(line[i]);
             if (g.x1 > g.x0 && g.y1 > g.y0) {
-                GlyphQuad q{pen + g.x0 * scale, baseline + g.y0 * scale, pen + g.x1 * scale, baseline + g.y1 * scale,
-                            g.s0, g.t0, g.s1, g.t1};
+                GlyphQuad q{pen + g.x0 * scale,
+                            baseline + g.y0 * scale,
+                            pen + g.x1 * scale,
+                            baseline + g.y1 * scale,
+                            g.s0,
+                            g.t0,
+                            g.s1,
+                            g.t1};
                 quads.push_back(q);
             }
             pen += g.advance * scale;

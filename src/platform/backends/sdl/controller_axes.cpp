@@ -14,7 +14,9 @@ float deadZoned(float v) {
     return v < 0 ? -scaled : scaled;
 }
 
-float strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float strongest(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 } // namespace
 
@@ -22,18 +24,36 @@ void ControllerAxes::set(int controller, Source source, float value) {
     State& s = controllers_[controller];
     bool pressed = value > 0.5f;
     switch (source) {
-    case Source::StickX: s.stickX = value; break;
-    case Source::StickY: s.stickY = value; break;
-    case Source::DpadLeft: s.left = pressed; break;
-    case Source::DpadRight: s.right = pressed; break;
-    case Source::DpadUp: s.up = pressed; break;
-    case Source::DpadDown: s.down = pressed; break;
-    case Source::TriggerLeft: s.triggerLeft = value; break;
-    case Source::TriggerRight: s.triggerRight = value; break;
+    case Source::StickX:
+        s.stickX = value;
+        break;
+    case Source::StickY:
+        s.stickY = value;
+        break;
+    case Source::DpadLeft:
+        s.left = pressed;
+        break;
+    case Source::DpadRight:
+        s.right = pressed;
+        break;
+    case Source::DpadUp:
+        s.up = pressed;
+        break;
+    case Source::DpadDown:
+        s.down = pressed;
+        break;
+    case Source::TriggerLeft:
+        s.triggerLeft = value;
+        break;
+    case Source::TriggerRight:
+        s.triggerRight = value;
+        break;
     }
 }
 
-void ControllerAxes::remove(int controller) { controllers_.erase(controller); }
+void ControllerAxes::remove(int controller) {
+    controllers_.erase(controller);
+}
 
 float ControllerAxes::State::horizontal() const {
     float dpad = static_cast<float>(right) - static_cast<float>(left);
@@ -49,13 +69,15 @@ float ControllerAxes::State::vertical() const {
 
 float ControllerAxes::horizontal() const {
     float v = 0;
-    for (const auto& [id, s] : controllers_) v = strongest(v, s.horizontal());
+    for (const auto& [id, s] : controllers_)
+        v = strongest(v, s.horizontal());
     return v;
 }
 
 float ControllerAxes::vertical() const {
     float v = 0;
-    for (const auto& [id, s] : controllers_) v = strongest(v, s.vertical());
+    for (const auto& [id, s] : controllers_)
+        v = strongest(v, s.vertical());
     return v;
 }
 

@@ -76,13 +76,18 @@ bool softwareRasteriser() {
 
 int mouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return 0;
     }
 }
 
-float axisValue(Sint16 raw) { return std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f); }
+float axisValue(Sint16 raw) {
+    return std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f);
+}
 
 } // namespace
 
@@ -93,7 +98,8 @@ struct SdlWindow::Handles {
     std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, ControllerDeleter>> controllers;
 };
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           std::string& error) {
     if (width <= 0 || height <= 0) {
         error = "window: size " + std::to_string(width) + "x" + std::to_string(height) + " is not positive";
         return nullptr;
@@ -119,26 +125,26 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     }
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    const int forced = forcedSamples();
-    int samples = 0;
-    for (int wanted : {forced >= 0 ? forced : 4, 0}) {
-        setContextAttributes(wanted);
+    auto create = [&](int samples) {
+        handles->context.reset();
+        handles->window.reset();
+        setContextAttributes(samples);
         handles->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                width, height, flags));
-        if (!handles->window) continue;
-        handles->context.reset(SDL_GL_CreateContext(handles->window.get()));
-        // Multisampling is nearly free on a phone's GPU but costs a software rasteriser a quarter of
-        // its frame, so there it is only used when asked for.
-        if (handles->context && wanted > 0 && forced < 0 && softwareRasteriser()) {
-            handles->context.reset();
-            handles->window.reset();
-            continue;
-        }
-        if (handles->context) {
-            samples = wanted;
-            break;
-        }
-        handles->window.reset();
+        if (handles->window) handles->context.reset(SDL_GL_CreateContext(handles->window.get()));
+        return handles->context != nullptr;
+    };
+    // Multisampling is nearly free on a phone's GPU but costs a software rasteriser a quarter of its
+    // frame, so a plain context comes first to see which this is.
+    const int forced = forcedSamples();
+    int samples = 0;
+    if (forced > 0 && create(forced))
+        samples = forced;
+    else if (create(0) && forced < 0 && !softwareRasteriser()) {
+        if (create(4))
+            samples = 4;
+        else
+            create(0);
     }
     if (!handles->window || !handles->context) {
         error = std::string("window: cannot create an OpenGL ES 3.0 context on video driver \"") +
@@ -166,7 +172,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
 
 SdlWindow::SdlWindow(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {
     if (handles_->subsystems.flags & SDL_INIT_GAMECONTROLLER)
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) addController(i);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            addController(i);
 }
 
 SdlWindow::~SdlWindow() = default;
@@ -183,7 +190,9 @@ int SdlWindow::height() const {
     return h;
 }
 
-void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(handles_->window.get(), title.c_str()); }
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(handles_->window.get(), title.c_str());
+}
 
 bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(handles_->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -193,7 +202,9 @@ void SdlWindow::setFullscreen(bool on) {
     SDL_SetWindowFullscreen(handles_->window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void SdlWindow::swap() { SDL_GL_SwapWindow(handles_->window.get()); }
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(handles_->window.get());
+}
 
 void SdlWindow::toPixels(float wx, float wy, float& x, float& y) const {
     int ww = 0, wh = 0;
@@ -206,7 +217,8 @@ void SdlWindow::toPixels(float wx, float wy, float& x, float& y) const {
 
 bool SdlWindow::poll(std::vector<InputEvent>& events) {
     SDL_Event event;
-    while (!closed_ && SDL_PollEvent(&event)) translate(event, events);
+    while (!closed_ && SDL_PollEvent(&event))
+        translate(event, events);
     return !closed_;
 }
 
@@ -255,9 +267,14 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& event
             e.height = height();
             push(InputEventType::Resized);
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: push(InputEventType::FocusLost); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: push(InputEventType::FocusGained); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            push(InputEventType::FocusLost);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            push(InputEventType::FocusGained);
+            break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN:
@@ -316,7 +333,9 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& event
         }
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED: addController(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        addController(event.cdevice.which);
+        break;
     case SDL_CONTROLLERDEVICEREMOVED:
         handles_->controllers.erase(event.cdevice.which);
         axes_.remove(event.cdevice.which);
@@ -326,11 +345,20 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& event
         using S = ControllerAxes::Source;
         float v = axisValue(event.caxis.value);
         switch (event.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: axes_.set(event.caxis.which, S::StickX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: axes_.set(event.caxis.which, S::StickY, v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axes_.set(event.caxis.which, S::TriggerLeft, v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axes_.set(event.caxis.which, S::TriggerRight, v); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            axes_.set(event.caxis.which, S::StickX, v);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            axes_.set(event.caxis.which, S::StickY, v);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            axes_.set(event.caxis.which, S::TriggerLeft, v);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            axes_.set(event.caxis.which, S::TriggerRight, v);
+            break;
+        default:
+            break;
         }
         emitAxes(events);
         break;
@@ -340,16 +368,26 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& event
         using S = ControllerAxes::Source;
         float v = event.type == SDL_CONTROLLERBUTTONDOWN ? 1.0f : 0.0f;
         switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: axes_.set(event.cbutton.which, S::DpadLeft, v); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: axes_.set(event.cbutton.which, S::DpadRight, v); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: axes_.set(event.cbutton.which, S::DpadUp, v); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: axes_.set(event.cbutton.which, S::DpadDown, v); break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            axes_.set(event.cbutton.which, S::DpadLeft, v);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            axes_.set(event.cbutton.which, S::DpadRight, v);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            axes_.set(event.cbutton.which, S::DpadUp, v);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            axes_.set(event.cbutton.which, S::DpadDown, v);
+            break;
+        default:
+            break;
         }
         emitAxes(events);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -21,7 +21,8 @@ public:
     // Resizable and vsynced; multisampled (4x) on GPUs but not on software rasterisers, unless the
     // environment's KS_MSAA gives the sample count (0 for none). Null with `error` set when there is no
     // display or no OpenGL ES 3.0.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -7,9 +7,11 @@ namespace ks {
 int TouchSlots::press(std::int64_t finger) {
     if (int id = find(finger); id >= 0) return id;
     std::set<int> taken;
-    for (const auto& [f, id] : held_) taken.insert(id);
+    for (const auto& [f, id] : held_)
+        taken.insert(id);
     int id = 0;
-    while (taken.count(id)) ++id;
+    while (taken.count(id))
+        ++id;
     held_[finger] = id;
     return id;
 }

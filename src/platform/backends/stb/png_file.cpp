@@ -10,9 +10,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/render/image.h"
 
@@ -32,12 +34,14 @@ constexpr long long kMaxPixels = 64ll * 1024 * 1024;
 
 bool writePng(const Image& image, const std::string& path, std::string& error) {
     if (!image.valid()) {
-        error = path + ": cannot write a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-                " image holding " + std::to_string(image.rgba.size()) + " bytes";
+        error = path + ": cannot write a " + std::to_string(image.width) + "x" +
+                std::to_string(image.height) + " image holding " + std::to_string(image.rgba.size()) +
+                " bytes";
         return false;
     }
     std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
         error = path + ": PNG encoding failed";
         return false;
     }
