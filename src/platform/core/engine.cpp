@@ -14,6 +14,8 @@ namespace ks {
 
 namespace {
 thread_local Engine* currentEngine = nullptr;
+// Engines alive on this thread, oldest first: when the current one goes, the newest left takes over.
+thread_local std::vector<Engine*> liveEngines;
 
 // Makes an engine current for the duration of a call, so weak handles resolve against it.
 struct CurrentScope {
@@ -58,11 +60,12 @@ Engine& Engine::current() {
 }
 
 Engine::Engine(EngineConfig config)
-    : previous_(currentEngine), assets_(std::move(config.assets)), headless_(config.headless),
+    : assets_(std::move(config.assets)), headless_(config.headless),
       prefs_(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPrefStore>()), app_(log_, headless_),
       scheduler_([this](Component& c, const char* what, std::exception_ptr e) { reportHookError(c, what, e); },
                  [this](Component& c, const std::function<void()>& fn) { guarded(c, "delayed call", fn); }) {
     currentEngine = this;
+    liveEngines.push_back(this);
     log_.setStderr(config.logToStderr);
     if (config.logFile && !log_.openFile(config.logFile->string()))
         log_.warning("log: cannot write " + config.logFile->string());
@@ -79,7 +82,8 @@ Engine::~Engine() {
     processDestroys();
     subsystems_.clear();
     scenes_.reset();
-    currentEngine = previous_ == this ? nullptr : previous_;
+    liveEngines.erase(std::remove(liveEngines.begin(), liveEngines.end(), this), liveEngines.end());
+    currentEngine = liveEngines.empty() ? nullptr : liveEngines.back();
 }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }

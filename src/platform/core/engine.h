@@ -153,7 +153,6 @@ private:
     SceneObject& cloneTree(const SceneObject& original);
 
     ObjectTable table_;
-    Engine* previous_ = nullptr;
     std::filesystem::path assets_;
     bool headless_;
     Time time_;
