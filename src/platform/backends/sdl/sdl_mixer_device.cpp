@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ks {
 
@@ -117,6 +118,7 @@ SdlMixerDevice::CachedClip* SdlMixerDevice::cache(const ClipData& clip) {
             if (!v || v->clip != slot.get()) continue;
             Mix_HaltChannel(static_cast<int>(i));
             v->clip = nullptr;
+            v->pending = nullptr;
             v->partial.reset();
         }
     }
@@ -167,6 +169,12 @@ void SdlMixerDevice::start(int voice, Voice& v, Mix_Chunk* chunk, bool loop, siz
     if (!seamless) {
         Mix_HaltChannel(voice);
         v.bytesMixed = 0;
+        v.pending = nullptr;
+        if (paused_) {
+            v.pending = chunk;
+            v.startFrame = startFrame;
+            return;
+        }
         applyEffects(voice, v);
     }
     // Starting a channel un-pauses it; silence it until it is paused again so nothing leaks out.
@@ -206,6 +214,7 @@ void SdlMixerDevice::stop(int voice) {
     Voice* v = find(voice);
     if (!v) return;
     Mix_HaltChannel(voice);
+    v->pending = nullptr;
     v->partial.reset();
 }
 
@@ -260,7 +269,8 @@ void SdlMixerDevice::setLoop(int voice, bool loop) {
 }
 
 bool SdlMixerDevice::isPlaying(int voice) const {
-    return find(voice) && Mix_Playing(voice) != 0;
+    const Voice* v = find(voice);
+    return v && (v->pending || Mix_Playing(voice) != 0);
 }
 
 void SdlMixerDevice::setMasterVolume(float volume) {
@@ -269,10 +279,17 @@ void SdlMixerDevice::setMasterVolume(float volume) {
 
 void SdlMixerDevice::setPaused(bool paused) {
     paused_ = paused;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        Voice* v = voices_[i].get();
+        if (!v || !v->pending) continue;
+        Mix_Chunk* chunk = std::exchange(v->pending, nullptr);
+        start(static_cast<int>(i), *v, chunk, v->loop, v->startFrame, false);
+    }
 }
 
 } // namespace ks

@@ -66,6 +66,9 @@ private:
         size_t startFrame = 0; // where in the clip the current chunk begins
         // Bytes the mixer has taken from the current chunk, counted on the audio thread.
         std::atomic<uint64_t> bytesMixed{0};
+        // A start asked for while the listener is paused waits here: a channel that starts mixing and
+        // is paused a moment later can leak one buffer of sound.
+        Mix_Chunk* pending = nullptr;
     };
 
     SdlMixerDevice() = default;
