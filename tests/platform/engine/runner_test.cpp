@@ -72,6 +72,22 @@ TEST_F(Runner, DumpShowsTemplateCopiesTheirFieldsAndClassLevelFields) {
     EXPECT_EQ(crates, 3);
 }
 
+TEST_F(Runner, ARecordedRunReplaysToTheSameState) {
+    tmp.write("script.json", R"({"steps": [{"frame": 2, "key": "W", "state": "press"},
+        {"frame": 4, "set_pref": "music", "int": 10}, {"frame": 6, "pointer": [10, 20], "button": "move"}]})");
+    std::string common = " --headless --scene Spawning --frames 40" + assets;
+    ASSERT_EQ(run("--input " + (dir / "script.json").string() + " --record " + (dir / "rec.json").string() +
+                      " --dump " + (dir / "a").string() + common,
+                  dir / "err"),
+              0)
+        << readAll(dir / "err");
+    ASSERT_EQ(run("--input " + (dir / "rec.json").string() + " --dump " + (dir / "b").string() + common, dir / "err"), 0)
+        << readAll(dir / "err");
+    EXPECT_EQ(readAll(dir / "a"), readAll(dir / "b"));
+    auto rec = nlohmann::json::parse(readAll(dir / "rec.json"));
+    EXPECT_EQ(rec["steps"].size(), 3u);
+}
+
 struct BadRun {
     const char* name;
     std::string script; // empty: no --input
