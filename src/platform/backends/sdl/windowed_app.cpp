@@ -7,18 +7,49 @@
 #include "platform/app/script_player.h"
 #include "platform/app/windowed.h"
 #include "platform/backends/gles/gles_renderer.h"
+#include "platform/backends/sdl/sdl_mixer_device.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/sound/audio_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace ks {
 
 namespace {
-// Hooks the window build adds to the engine's services once they exist (sound device, UI draw list).
-void attachWindowServices(Engine& engine, Renderer& renderer);
+// The speakers behind the audio service, and the UI's draw list for the renderer.
+void attachWindowServices(Engine& engine) {
+    if (auto* audio = engine.subsystem<AudioSystem>()) {
+        std::string error;
+        if (auto device = SdlMixerDevice::open(error)) audio->setDevice(std::move(device));
+        else engine.log().warning("sound: " + error + "; playing without sound");
+    }
+    auto* ui = engine.subsystem<UiSystem>();
+    auto* rs = engine.subsystem<RenderSystem>();
+    if (ui && rs) rs->setUiSource([ui] { return ui->buildDrawList(); });
+}
+
+// Losing focus pauses every sound; regaining it resumes them, unless the game had paused them itself.
+class FocusPause {
+public:
+    void onEvent(Engine& engine, const InputEvent& e) {
+        auto* audio = engine.subsystem<AudioSystem>();
+        if (!audio) return;
+        if (e.type == InputEventType::FocusLost && !audio->listenerPaused()) {
+            audio->setListenerPaused(true);
+            pausedByFocus_ = true;
+        } else if (e.type == InputEventType::FocusGained && pausedByFocus_) {
+            if (audio->listenerPaused()) audio->setListenerPaused(false);
+            pausedByFocus_ = false;
+        }
+    }
+
+private:
+    bool pausedByFocus_ = false;
+};
 } // namespace
 
 int runWindowed(const RunOptions& o) {
@@ -49,7 +80,8 @@ int runWindowed(const RunOptions& o) {
     }
     if (auto* rs = engine->subsystem<RenderSystem>())
         rs->attach(renderer.get(), [](const std::string& path, std::string& err) { return readPng(path, err); });
-    attachWindowServices(*engine, *renderer);
+    attachWindowServices(*engine);
+    FocusPause focus;
 
     std::string scene = o.scene;
     if (scene.empty()) scene = engine->scenes().sceneNameAt(0).value_or("");
@@ -68,6 +100,7 @@ int runWindowed(const RunOptions& o) {
         if (!window->poll(events)) break;
         for (const InputEvent& e : events) {
             engine->input().queue(e);
+            focus.onEvent(*engine, e);
             if (!o.record.empty()) player->recordEvent(f, e);
         }
         engine->input().setScreenSize(window->width(), window->height());
@@ -108,9 +141,5 @@ int runWindowed(const RunOptions& o) {
     }
     return exitCode;
 }
-
-namespace {
-void attachWindowServices(Engine&, Renderer&) {}
-} // namespace
 
 } // namespace ks

@@ -1,0 +1,56 @@
+#include "platform/sound/audio_source.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/scene/component_type.h"
+#include "platform/sound/audio_system.h"
+
+namespace ks {
+
+void AudioSource::play() {
+    if (AudioSystem* a = engine().subsystem<AudioSystem>()) a->play(*this);
+}
+
+void AudioSource::stop() {
+    if (AudioSystem* a = engine().subsystem<AudioSystem>()) a->stop(*this, true);
+}
+
+bool AudioSource::isPlaying() const {
+    return playing_;
+}
+
+void AudioSource::setVolume(float v) {
+    volume = std::clamp(v, 0.0f, 1.0f);
+    if (AudioSystem* a = engine().subsystem<AudioSystem>()) a->refresh(*this);
+}
+
+float AudioSource::time() const {
+    return static_cast<float>(elapsed_);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() {
+    // A source on an object that leaves the hierarchy falls silent, as it would on a device.
+    if (playing_)
+        if (AudioSystem* a = engine().subsystem<AudioSystem>()) a->stop(*this, false);
+}
+
+} // namespace ks
+
+using ks::AudioSource;
+KS_COMPONENT(AudioSource) {
+    t.field("clip", &AudioSource::clip);
+    t.field("volume", &AudioSource::volume);
+    t.field("pitch", &AudioSource::pitch);
+    t.field("loop", &AudioSource::loop);
+    t.field("playOnAwake", &AudioSource::playOnAwake);
+    t.field("spatialBlend", &AudioSource::spatialBlend);
+    t.field("minDistance", &AudioSource::minDistance);
+    t.field("maxDistance", &AudioSource::maxDistance);
+    t.handler("play", &AudioSource::play);
+    t.handler("stop", &AudioSource::stop);
+}

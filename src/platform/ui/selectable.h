@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "platform/ui/pointer_event.h"
+
+namespace ks {
+
+class UiImage;
+class UiSystem;
+
+// What buttons, toggles and sliders share: the interactable flag and the colour tints the event
+// system's state puts on their Image (the one on the same object unless targetGraphic names another).
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    Color normalColor = Color::white();
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Ref<UiImage> targetGraphic;
+
+    // Interactable, enabled and in the hierarchy.
+    bool isInteractable() const { return interactable && isActiveAndEnabled(); }
+    void setInteractable(bool on) { interactable = on; }
+    // The tint for the current state: disabled, pressed, highlighted (pointer over it) or normal.
+    Color currentTint() const;
+    UiImage* graphic() const;
+    bool highlighted() const { return hovered_; }
+    bool pressed() const { return pressed_; }
+
+    void onCreate() override;
+
+protected:
+    friend class UiSystem;
+    // The event system's calls: a press on it, a click (press and release on it); only while interactable.
+    virtual void handlePress(const PointerEvent&) {}
+    virtual void handleClick(const PointerEvent&) {}
+
+private:
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
+
+} // namespace ks

@@ -1,0 +1,170 @@
+// The UI service's drawing: screen-space canvases as pixel commands, world-space ones in canvas units.
+#include <algorithm>
+#include <map>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
+
+namespace ks {
+
+namespace {
+// An object's rect flattened into its canvas: pixels on the screen, or canvas units from the bottom-left
+// of a world-space canvas.
+Rect flatRect(const SceneObject& o, const Canvas& c, bool world) {
+    Rect r = uilayout::rectOf(o);
+    Rect root = c.rootRect();
+    float u = c.unitScale(), s = world ? 1.0f : c.scaleFactor();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (Vector2 corner : {r.min(), r.max(), Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.y}}) {
+        Vector3 l = c.transform().inverseTransformPoint(uilayout::toWorld(o, corner));
+        float x = (l.x / u - root.x) * s, y = (l.y / u - root.y) * s;
+        if (first) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            first = false;
+        }
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) return Rect{x0, y0, 0, 0};
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Cuts a quad to a clip rect, moving its texture coordinates with the edges.
+bool clipQuad(UiQuad& q, const Rect& clip) {
+    Rect r{q.x, q.y, q.w, q.h};
+    Rect c = intersect(r, clip);
+    if (c.w <= 0 || c.h <= 0 || q.w <= 0 || q.h <= 0) return false;
+    float du = q.u1 - q.u0, dv = q.v1 - q.v0;
+    float u0 = q.u0 + (c.x - r.x) / r.w * du, u1 = q.u0 + (c.xMax() - r.x) / r.w * du;
+    float v0 = q.v0 + (c.y - r.y) / r.h * dv, v1 = q.v0 + (c.yMax() - r.y) / r.h * dv;
+    q.x = c.x, q.y = c.y, q.w = c.w, q.h = c.h;
+    q.u0 = u0, q.u1 = u1, q.v0 = v0, q.v1 = v1;
+    return true;
+}
+
+// Shows only the filled part of an image: the rect and the texture coordinates shrink together.
+void applyFill(UiQuad& q, const UiImage& img) {
+    const float f = img.fillAmount;
+    if (img.fillMethod == UiImage::FillMethod::Horizontal) {
+        if (img.fillOrigin == 1) {
+            q.x += q.w * (1 - f);
+            q.u0 = 1 - f;
+        } else {
+            q.u1 = f;
+        }
+        q.w *= f;
+    } else if (img.fillMethod == UiImage::FillMethod::Vertical) {
+        if (img.fillOrigin == 1) {
+            q.y += q.h * (1 - f);
+            q.v0 = 1 - f;
+        } else {
+            q.v1 = f;
+        }
+        q.h *= f;
+    }
+}
+
+} // namespace
+
+struct UiSystem::DrawState {
+    std::map<const UiImage*, const Selectable*> tints; // images that show a selectable's state
+    RenderSystem* render = nullptr;
+    bool world = false;
+};
+
+UiSystem::DrawState UiSystem::drawState() const {
+    DrawState d;
+    d.render = engine_.subsystem<RenderSystem>();
+    for (Selectable* s : engine_.findComponents<Selectable>())
+        if (s->isActiveAndEnabled())
+            if (UiImage* g = s->graphic()) d.tints[g] = s;
+    return d;
+}
+
+void UiSystem::drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, const DrawState& state,
+                        std::vector<UiCommand>& out) const {
+    if (!o.activeInHierarchy()) return;
+    const bool world = state.world;
+    Rect px = flatRect(o, c, world);
+    if (auto* m = o.getComponent<RectMask>(); m && m->isActiveAndEnabled())
+        clip = clip ? intersect(*clip, px) : px;
+    if (auto* img = o.getComponent<UiImage>(); img && img->isActiveAndEnabled()) {
+        UiQuad q;
+        q.x = px.x, q.y = px.y, q.w = px.w, q.h = px.h;
+        q.color = img->color;
+        if (auto it = state.tints.find(img); it != state.tints.end())
+            q.color = q.color * it->second->currentTint();
+        if (state.render && !img->sprite.empty()) q.texture = state.render->texture(img->sprite);
+        applyFill(q, *img);
+        if (q.w > 0 && q.h > 0 && (!clip || clipQuad(q, *clip))) out.push_back(q);
+    }
+    if (auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
+        // Text cannot be cut part-way: a label whose middle is outside the mask is left out.
+        if (!clip || clip->contains(px.center())) {
+            UiText u;
+            u.text = t->text;
+            u.x = px.x, u.y = px.y, u.w = px.w, u.h = px.h;
+            u.size = static_cast<float>(t->fontSize) * (world ? 1.0f : c.scaleFactor());
+            u.color = t->color;
+            const int a = std::clamp(t->alignment, 0, 8);
+            u.alignH = a % 3;
+            u.alignV = a / 3;
+            u.wrap = t->wrap;
+            u.bold = t->bold;
+            out.push_back(std::move(u));
+        }
+    }
+    std::vector<Transform*> children = o.transform().children();
+    for (Transform* ch : children)
+        drawTree(ch->sceneObject(), c, clip, state, out);
+}
+
+std::vector<UiCommand> UiSystem::buildDrawList() {
+    forceLayout();
+    const DrawState state = drawState();
+    std::vector<UiCommand> out;
+    for (Canvas* c : rootCanvases(false))
+        drawTree(c->sceneObject(), *c, std::nullopt, state, out);
+    out.insert(out.end(), gui_.commands().begin(), gui_.commands().end());
+    return out;
+}
+
+std::vector<Canvas*> UiSystem::worldSpaceCanvases() const {
+    return rootCanvases(true);
+}
+
+std::vector<UiSystem::WorldCanvasDraw> UiSystem::buildWorldCanvasDraws() {
+    forceLayout();
+    DrawState state = drawState();
+    state.world = true;
+    std::vector<WorldCanvasDraw> out;
+    for (Canvas* c : rootCanvases(true)) {
+        WorldCanvasDraw d;
+        d.canvas = c;
+        Rect root = c->rootRect();
+        float u = c->unitScale();
+        d.model = c->transform().localToWorldMatrix() *
+                  Matrix4::trs({root.x * u, root.y * u, 0}, Quaternion::identity(), {u, u, u});
+        d.size = root.size();
+        drawTree(c->sceneObject(), *c, std::nullopt, state, d.commands);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+} // namespace ks
