@@ -15,4 +15,5 @@ using examples::Spinner;
 KS_COMPONENT(Spinner) {
     t.field("axis", &Spinner::axis);
     t.field("degreesPerSecond", &Spinner::degreesPerSecond);
+    t.handler("Reverse", &Spinner::Reverse);
 }

@@ -11,6 +11,8 @@ public:
     ks::Vector3 axis{0, 1, 0};
     float degreesPerSecond = 90;
     void onUpdate() override;
+    // Turns the other way (a button handler).
+    void Reverse() { degreesPerSecond = -degreesPerSecond; }
 };
 
 } // namespace examples
