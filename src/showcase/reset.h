@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+// Restarts the running scene when R goes down (a press: holding it does not reload again).
+class Reset : public ks::Component {
+public:
+    void onUpdate() override;
+};
