@@ -88,6 +88,10 @@ Engine::~Engine() {
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
 
+void Engine::notifySceneLoaded() {
+    for (auto& s : subsystems_) s->sceneLoaded(*this);
+}
+
 // ---------------------------------------------------------------- objects
 
 SceneObject& Engine::newDetachedObject(std::string name) {
@@ -583,10 +587,7 @@ void Engine::frame(double unscaledDt) {
     for (auto& s : subsystems_) s->render(*this);
 
     processDestroys();
-    if (scenes_->applyPendingLoad()) {
-        for (auto& s : subsystems_) s->sceneLoaded(*this);
-    }
-    processDestroys();
+    scenes_->applyPendingLoad();
 }
 
 } // namespace ks

@@ -64,6 +64,8 @@ public:
 
     // Services that take part in the frame, in the order they were added.
     void addSubsystem(std::unique_ptr<Subsystem> s);
+    // Tells every service that a new scene has entered (the scene manager calls it after each load).
+    void notifySceneLoaded();
     template <class F>
     void forEachSubsystem(F&& fn) const {
         for (const auto& s : subsystems_) fn(*s);

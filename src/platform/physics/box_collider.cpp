@@ -13,7 +13,7 @@ float extent(float size, float scale) {
 }
 } // namespace
 
-bool BoxCollider::shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const {
+bool BoxCollider::shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const {
     out = {};
     out.kind = ShapeKind::Box;
     out.halfExtents = {extent(size.x, scale.x), extent(size.y, scale.y), extent(size.z, scale.z)};

@@ -9,7 +9,7 @@ public:
     Vector3 center;
     Vector3 size{1, 1, 1};
 
-    bool shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const override;
+    bool shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const override;
 };
 
 } // namespace ks

@@ -7,7 +7,7 @@
 
 namespace ks {
 
-bool CapsuleCollider::shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const {
+bool CapsuleCollider::shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const {
     out = {};
     out.kind = ShapeKind::Capsule;
     int axis = direction >= 0 && direction <= 2 ? direction : 1;

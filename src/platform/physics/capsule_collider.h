@@ -12,7 +12,7 @@ public:
     float height = 2;
     int direction = 1;
 
-    bool shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const override;
+    bool shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const override;
 };
 
 } // namespace ks

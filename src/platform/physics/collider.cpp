@@ -17,10 +17,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Bounds Collider::bounds() const {
     WorldPose pose = worldPose(transform());
-    ShapeSpec spec;
+    ShapeDesc desc;
     Vector3 offset;
-    if (!shape(pose.scale, spec, offset)) return {pose.position, {}};
-    return shapeBounds(spec, pose.position + pose.rotation * offset, pose.rotation);
+    if (!shape(pose.scale, desc, offset)) return {pose.position, {}};
+    return shapeBounds(desc, pose.position + pose.rotation * offset, pose.rotation);
 }
 
 void Collider::onEnable() {

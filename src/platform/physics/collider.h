@@ -18,14 +18,14 @@ struct ColliderLink {
     int part = -1;                 // its index among the owner's built parts, or -1
     // What the last sync found.
     bool hasShape = false;
-    ShapeSpec shape;
+    ShapeDesc shape;
     bool trigger = false;
     int layer = 0;
     Vector3 position; // the shape's world pose
     Quaternion rotation;
     // Its own simulated object (triggers, and colliders of no body), and what that was built from.
     BackendId object = 0;
-    ShapeSpec builtShape;
+    ShapeDesc builtShape;
     bool builtTrigger = false;
     int builtLayer = 0;
     Motion builtMotion = Motion::Static;
@@ -48,7 +48,7 @@ public:
 
     // The shape for an object of world scale `scale`, and its centre's offset from the object's origin
     // (scaled, in the object's axes). False when the collider has no usable shape.
-    virtual bool shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const = 0;
+    virtual bool shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const = 0;
 
     void onEnable() override;
     void onDisable() override;

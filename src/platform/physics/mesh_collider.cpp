@@ -16,7 +16,7 @@ std::optional<Primitive> MeshCollider::primitiveNamed(const std::string& name) {
     return std::nullopt;
 }
 
-bool MeshCollider::shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const {
+bool MeshCollider::shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const {
     out = {};
     std::optional<Primitive> p = primitiveNamed(mesh);
     if (!p) {

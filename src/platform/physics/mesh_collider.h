@@ -14,7 +14,7 @@ public:
     std::string mesh = "Cube";
     bool convex = false;
 
-    bool shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const override;
+    bool shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const override;
 
     static std::optional<Primitive> primitiveNamed(const std::string& name);
 };

@@ -16,7 +16,7 @@ using BackendId = std::uint32_t; // 0 names nothing
 
 enum class ShapeKind { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
 
-struct ShapeSpec {
+struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     Vector3 halfExtents{0.5f, 0.5f, 0.5f}; // box
     float radius = 0.5f;                   // sphere, capsule
@@ -24,18 +24,18 @@ struct ShapeSpec {
     int direction = 1;                     // capsule axis: 0 x, 1 y, 2 z
     Primitive mesh = Primitive::Cube;      // mesh shapes
     Vector3 scale{1, 1, 1};                // mesh shapes
-    bool operator==(const ShapeSpec&) const = default;
+    bool operator==(const ShapeDesc&) const = default;
 };
 
 struct ShapePart {
-    ShapeSpec shape;
+    ShapeDesc shape;
     Vector3 position; // in the object's frame
     Quaternion rotation;
 };
 
 enum class Motion { Static, Kinematic, Dynamic };
 
-struct ObjectSpec {
+struct ObjectDesc {
     Motion motion = Motion::Static;
     bool trigger = false;         // reports contacts, pushes nothing
     bool compound = false;        // a body: parts are placed in the object's frame (empty is allowed)
@@ -75,7 +75,7 @@ public:
     virtual void setPairFilter(PairFilter filter) = 0;
 
     // Builds an object outside the simulation; insert() adds it (the pair filter may ask about it then).
-    virtual BackendId create(const ObjectSpec& spec) = 0;
+    virtual BackendId create(const ObjectDesc& desc) = 0;
     virtual void insert(BackendId id) = 0;
     virtual void destroy(BackendId id) = 0;
     // The pair filter's answer for this object may have changed: its pairs are found again.

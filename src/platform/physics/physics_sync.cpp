@@ -111,10 +111,10 @@ void PhysicsWorld::syncCollider(Collider& c) {
     auto& l = c.link_;
     Rigidbody* owner = bodyAbove(c.sceneObject());
     WorldPose pose = worldPose(c.transform());
-    ShapeSpec spec;
+    ShapeDesc desc;
     Vector3 offset;
-    l.hasShape = c.shape(pose.scale, spec, offset);
-    l.shape = spec;
+    l.hasShape = c.shape(pose.scale, desc, offset);
+    l.shape = desc;
     l.trigger = c.isTrigger;
     l.layer = LayerMatrix::clampLayer(c.sceneObject().layer());
     l.owner = owner;
@@ -143,7 +143,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
     if (!l.object || l.builtShape != l.shape || l.builtTrigger != l.trigger || l.builtLayer != l.layer ||
         l.builtMotion != motion || l.builtOwner != owner) {
         dropObject(l.object);
-        ObjectSpec s;
+        ObjectDesc s;
         s.motion = motion;
         s.trigger = l.trigger;
         s.parts = {{l.shape, {}, Quaternion::identity()}};
@@ -245,7 +245,7 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
 
     const Motion motion = rb.isKinematic ? Motion::Kinematic : Motion::Dynamic;
     WorldPose pose = worldPose(rb.transform());
-    ObjectSpec s;
+    ObjectDesc s;
     s.motion = motion;
     s.compound = true;
     s.mass = detail::usableMass(rb.mass);

@@ -63,8 +63,10 @@ void PhysicsWorld::stepWheel(WheelCollider& w, float dt) {
     const BackendId body = rb ? rb->link_.object : 0;
     const bool simulated = body && rb->link_.built.motion == Motion::Dynamic;
     const float motor = finiteOr(w.motorTorque, 0.0f);
-    // A body at rest that nothing drives sleeps: its wheels only keep their ground contact.
-    const bool resting = simulated && motor == 0 && backend_->sleeping(body);
+    // A driven wheel wakes its body; one at rest that nothing drives sleeps, and its wheels only keep
+    // their ground contact and load.
+    if (simulated && motor != 0) backend_->setSleeping(body, false);
+    const bool resting = simulated && backend_->sleeping(body);
 
     w.grounded_ = false;
     w.hit_ = {};
@@ -117,8 +119,8 @@ void PhysicsWorld::stepWheel(WheelCollider& w, float dt) {
         const Vector3 side = Vector3::cross(normal, forward);
         const Vector3 patch = (body ? pointVelocity(*rb, ray.point) : Vector3{}) - groundVelocity;
 
-        if (!simulated || resting || forward == Vector3{}) {
-            // Carried by something other than physics (or at rest): the wheel rolls with the ground.
+        if (!simulated) {
+            // Carried by something other than physics: the wheel rolls with the ground.
             w.omega_ = Vector3::dot(patch, forward) / radius;
         } else {
             const float sprung = rb->link_.built.mass / static_cast<float>(std::max(1, rb->link_.wheelCount));
@@ -136,40 +138,55 @@ void PhysicsWorld::stepWheel(WheelCollider& w, float dt) {
                 sprung * g + std::max(finiteOr(w.spring, 0.0f), 0.0f) * (compression - rest) + damper;
             if (raw < 0 && compressionSpeed > 0) force += stopping; // the bump stop takes the rest
             force = mathf::clamp(finiteOr(force, 0.0f), 0.0f, 1e12f);
-
-            tyre.load = mathf::min(force, 10 * sprung * mathf::max(g, 1.0f));
-            tyre.vLong = Vector3::dot(patch, forward);
-            tyre.vLat = Vector3::dot(patch, side);
-            TyreResult t = solveTyre(tyre);
-            w.omega_ = t.omega;
-            w.hit_.forwardSlip = t.slipLong;
-            w.hit_.sidewaysSlip = t.slipLat;
             w.hit_.force = force;
-
-            // Together the wheels never more than cancel the patch's slip within one step: stable at any
-            // stiffness, load and mass.
-            const float share = dt * static_cast<float>(std::max(1, rb->link_.wheelCount));
-            const float capLong =
-                effectiveMass(*rb, ray.point, forward) * std::fabs(t.omega * radius - tyre.vLong) / share;
-            const float capLat = effectiveMass(*rb, ray.point, side) * std::fabs(tyre.vLat) / share;
-            const Vector3 f = up * force + forward * mathf::clamp(t.forceLong, -capLong, capLong) +
-                              side * mathf::clamp(t.forceLat, -capLat, capLat);
-            if (finite(f)) {
-                Vector3 com;
-                Quaternion q;
-                backend_->pose(body, com, q);
-                backend_->applyForce(body, f, ray.point - com);
-                if (groundBody && groundBody->link_.object &&
-                    groundBody->link_.built.motion == Motion::Dynamic) {
-                    backend_->pose(groundBody->link_.object, com, q);
-                    backend_->applyForce(groundBody->link_.object, -f, ray.point - com);
-                }
+            if (resting || forward == Vector3{}) {
+                // Asleep (or standing on its side): it carries its load and pushes nothing.
+                w.omega_ = Vector3::dot(patch, forward) / radius;
+            } else {
+                WheelContact c;
+                c.body = rb;
+                c.ground = groundBody;
+                c.point = ray.point;
+                c.up = up;
+                c.forward = forward;
+                c.side = side;
+                c.patch = patch;
+                c.force = force;
+                c.loadLimit = 10 * sprung * mathf::max(g, 1.0f);
+                driveWheel(w, c, tyre, dt);
             }
         }
     }
-    if (simulated && motor != 0) backend_->setSleeping(body, false);
     if (!std::isfinite(w.omega_)) w.omega_ = 0;
     w.spinDegrees_ = mathf::repeat(w.spinDegrees_ + w.omega_ * dt * mathf::Rad2Deg, 360.0f);
+}
+
+void PhysicsWorld::driveWheel(WheelCollider& w, const WheelContact& c, TyreInput tyre, float dt) {
+    tyre.load = mathf::min(c.force, c.loadLimit);
+    tyre.vLong = Vector3::dot(c.patch, c.forward);
+    tyre.vLat = Vector3::dot(c.patch, c.side);
+    TyreResult t = solveTyre(tyre);
+    w.omega_ = t.omega;
+    w.hit_.forwardSlip = t.slipLong;
+    w.hit_.sidewaysSlip = t.slipLat;
+
+    // Together the wheels never more than cancel the patch's slip within one step: stable at any
+    // stiffness, load and mass.
+    const float share = dt * static_cast<float>(std::max(1, c.body->link_.wheelCount));
+    const float capLong =
+        effectiveMass(*c.body, c.point, c.forward) * std::fabs(t.omega * tyre.radius - tyre.vLong) / share;
+    const float capLat = effectiveMass(*c.body, c.point, c.side) * std::fabs(tyre.vLat) / share;
+    const Vector3 f = c.up * c.force + c.forward * mathf::clamp(t.forceLong, -capLong, capLong) +
+                      c.side * mathf::clamp(t.forceLat, -capLat, capLat);
+    if (!finite(f)) return;
+    Vector3 com;
+    Quaternion q;
+    backend_->pose(c.body->link_.object, com, q);
+    backend_->applyForce(c.body->link_.object, f, c.point - com);
+    if (c.ground && c.ground->link_.object && c.ground->link_.built.motion == Motion::Dynamic) {
+        backend_->pose(c.ground->link_.object, com, q);
+        backend_->applyForce(c.ground->link_.object, -f, c.point - com);
+    }
 }
 
 } // namespace ks

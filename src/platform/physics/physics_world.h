@@ -14,6 +14,7 @@
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_backend.h"
 #include "platform/physics/raycast_hit.h"
+#include "platform/physics/tyre_model.h"
 
 namespace ks {
 
@@ -32,7 +33,8 @@ class WheelCollider;
 // are built, static and kinematic poses are pushed, the wheels push on their bodies, the simulation
 // advances one fixed step, dynamic poses are written back, and then the contacts are compared with the
 // last step's: trigger and collision enter, stay (every step while touching) and exit, ordered by the
-// creation order of the two colliders.
+// creation order of the two colliders. A collider that leaves (disabled, its object deactivated or
+// destroyed) ends its contacts at once: the other side hears one exit, and nothing more is delivered.
 class PhysicsWorld : public Subsystem {
 public:
     explicit PhysicsWorld(Engine& engine);
@@ -108,8 +110,16 @@ private:
     void dropObject(BackendId& id);
     void writeBack();
     // physics_wheels.cpp
+    struct WheelContact {
+        Rigidbody* body = nullptr;
+        Rigidbody* ground = nullptr; // the ground's body, if it has one
+        Vector3 point, up, forward, side;
+        Vector3 patch; // the contact patch's velocity over the ground
+        float force = 0, loadLimit = 0;
+    };
     void stepWheels(float dt);
     void stepWheel(WheelCollider& w, float dt);
+    void driveWheel(WheelCollider& w, const WheelContact& c, TyreInput tyre, float dt);
     Vector3 pointVelocity(const Rigidbody& rb, Vector3 point) const;
     float effectiveMass(const Rigidbody& rb, Vector3 point, Vector3 direction) const;
     // physics_contacts.cpp

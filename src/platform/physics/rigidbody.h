@@ -51,7 +51,7 @@ struct BodyLink {
     PhysicsWorld* world = nullptr; // the world it is registered with
     BackendId object = 0;
     bool dirty = true; // to be built again at the next sync
-    ObjectSpec built;  // what the object was built from (part poses kept current)
+    ObjectDesc built;  // what the object was built from (part poses kept current)
     int builtLayer = 0;
     std::vector<Collider*> parts;     // the colliders of the built object, by part index (null once gone)
     std::vector<Collider*> gathering; // the solid colliders found by the sync under way
@@ -74,8 +74,8 @@ struct BodyLink {
 class Rigidbody : public Component {
 public:
     float mass = 1;
-    float drag = 0; // linear damping, per second
-    float angularDrag = 0.05f;
+    float drag = 0;            // each step the speed becomes speed / (1 + drag * step)
+    float angularDrag = 0.05f; // the same for the spin
     bool useGravity = true;
     bool isKinematic = false;
     bool freezeRotation = false;

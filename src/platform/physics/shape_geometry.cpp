@@ -34,7 +34,7 @@ Vector3 primitiveHalfExtents(Primitive p) {
     return {0.5f, 0.5f, 0.5f};
 }
 
-float shapeVolume(const ShapeSpec& s) {
+float shapeVolume(const ShapeDesc& s) {
     switch (s.kind) {
     case ShapeKind::Box:
         return 8 * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
@@ -54,7 +54,7 @@ float shapeVolume(const ShapeSpec& s) {
     return 0;
 }
 
-Bounds shapeBounds(const ShapeSpec& s, Vector3 position, Quaternion rotation) {
+Bounds shapeBounds(const ShapeDesc& s, Vector3 position, Quaternion rotation) {
     switch (s.kind) {
     case ShapeKind::Box:
         return {position, turnedExtents(s.halfExtents, rotation)};

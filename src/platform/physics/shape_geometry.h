@@ -9,8 +9,8 @@ namespace ks {
 // Half the size of a built-in mesh's box, before scale.
 Vector3 primitiveHalfExtents(Primitive p);
 // The shape's volume (a mesh counts its box); used to weigh a body's centre of mass.
-float shapeVolume(const ShapeSpec& s);
+float shapeVolume(const ShapeDesc& s);
 // World box around a shape placed at a pose.
-Bounds shapeBounds(const ShapeSpec& s, Vector3 position, Quaternion rotation);
+Bounds shapeBounds(const ShapeDesc& s, Vector3 position, Quaternion rotation);
 
 } // namespace ks

@@ -7,7 +7,7 @@
 
 namespace ks {
 
-bool SphereCollider::shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const {
+bool SphereCollider::shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const {
     out = {};
     out.kind = ShapeKind::Sphere;
     float s = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});

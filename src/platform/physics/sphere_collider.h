@@ -10,7 +10,7 @@ public:
     Vector3 center;
     float radius = 0.5f;
 
-    bool shape(Vector3 scale, ShapeSpec& out, Vector3& offset) const override;
+    bool shape(Vector3 scale, ShapeDesc& out, Vector3& offset) const override;
 };
 
 } // namespace ks

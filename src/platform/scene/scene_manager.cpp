@@ -127,6 +127,7 @@ bool SceneManager::loadNow(const std::string& name, std::vector<std::string>& er
     // Every creation step of the new scene runs here; start steps wait for the next frame.
     for (SceneObject* r : roots) engine_.enterScene(*r, nullptr);
     engine_.processDestroys();
+    engine_.notifySceneLoaded();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/backends/bullet/bullet_convert.h"
+#include "platform/backends/bullet/bullet_ray.h"
 #include "platform/backends/bullet/bullet_shapes.h"
 
 namespace ks {
@@ -44,7 +45,7 @@ public:
 
     void setPairFilter(PairFilter filter) override { filter_.filter = std::move(filter); }
 
-    BackendId create(const ObjectSpec& spec) override {
+    BackendId create(const ObjectDesc& desc) override {
         BackendId id;
         if (!free_.empty()) {
             id = free_.back();
@@ -56,27 +57,27 @@ public:
         Entry& e = entries_[id - 1];
         e = Entry{};
         e.used = true;
-        e.compound = spec.compound;
-        e.motion = spec.motion;
+        e.compound = desc.compound;
+        e.motion = desc.motion;
 
-        if (spec.compound) {
+        if (desc.compound) {
             auto compound = std::make_unique<btCompoundShape>();
-            for (const ShapePart& part : spec.parts) {
+            for (const ShapePart& part : desc.parts) {
                 e.children.push_back(shapes_.make(part.shape));
                 compound->addChildShape(toBt(part.position, part.rotation), e.children.back().get());
             }
             e.shape = std::move(compound);
         } else {
-            e.shape = shapes_.make(spec.parts.empty() ? ShapeSpec{} : spec.parts.front().shape);
+            e.shape = shapes_.make(desc.parts.empty() ? ShapeDesc{} : desc.parts.front().shape);
         }
 
-        const btTransform start = toBt(spec.position, spec.rotation);
-        if (spec.compound) {
-            const bool dynamic = spec.motion == Motion::Dynamic;
-            const btScalar mass = dynamic ? spec.mass : 0;
+        const btTransform start = toBt(desc.position, desc.rotation);
+        if (desc.compound) {
+            const bool dynamic = desc.motion == Motion::Dynamic;
+            const btScalar mass = dynamic ? desc.mass : 0;
             btVector3 inertia(0, 0, 0);
             if (dynamic) {
-                if (spec.parts.empty())
+                if (desc.parts.empty())
                     inertia = btVector3(1, 1, 1) * (mass / 6); // a unit cube's
                 else
                     e.shape->calculateLocalInertia(mass, inertia);
@@ -88,23 +89,23 @@ public:
             info.m_startWorldTransform = start;
             info.m_friction = kFriction;
             info.m_restitution = 0;
-            info.m_linearDamping = spec.linearDamping;
-            info.m_angularDamping = spec.angularDamping;
+            info.m_linearDamping = desc.linearDamping;
+            info.m_angularDamping = desc.angularDamping;
             info.m_linearSleepingThreshold = kSleepLinear;
             info.m_angularSleepingThreshold = kSleepAngular;
             auto body = std::make_unique<btRigidBody>(info);
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             if (dynamic) {
-                body->setGravity(toBt(spec.gravity));
-                body->setLinearFactor(toBt(spec.linearFactor));
-                body->setAngularFactor(toBt(spec.angularFactor));
-                body->setLinearVelocity(toBt(spec.velocity));
-                body->setAngularVelocity(toBt(spec.angularVelocity));
+                body->setGravity(toBt(desc.gravity));
+                body->setLinearFactor(toBt(desc.linearFactor));
+                body->setAngularFactor(toBt(desc.angularFactor));
+                body->setLinearVelocity(toBt(desc.velocity));
+                body->setAngularVelocity(toBt(desc.angularVelocity));
             } else {
                 body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
                 body->setActivationState(DISABLE_DEACTIVATION);
             }
-            if (spec.parts.empty())
+            if (desc.parts.empty())
                 body->setCollisionFlags(body->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
             e.body = body.get();
@@ -115,7 +116,7 @@ public:
             object->setWorldTransform(start);
             object->setFriction(kFriction);
             int flags = object->getCollisionFlags();
-            if (spec.motion == Motion::Kinematic) {
+            if (desc.motion == Motion::Kinematic) {
                 flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
                 object->setActivationState(DISABLE_DEACTIVATION);
             } else {
@@ -123,7 +124,7 @@ public:
                 // Static objects do not wake or need their bounds recomputed every step.
                 object->setActivationState(ISLAND_SLEEPING);
             }
-            if (spec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (desc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             object->setCollisionFlags(flags);
             e.object = std::move(object);
         }
@@ -299,38 +300,50 @@ public:
     }
 
     bool raycast(Vector3 from, Vector3 to, const Accept& accept, BackendRayHit& hit) const override {
-        struct Closest final : btCollisionWorld::RayResultCallback {
-            const BulletBackend* self;
-            const Accept* accept;
-            BackendRayHit found;
+        // Bullet's traversal finds the candidates by their bounds; each is then tested here, part by part,
+        // with the exact tests where there are some, and the nearest accepted entry wins.
+        struct Nearest final : btCollisionWorld::RayResultCallback {
+            const BulletBackend* self = nullptr;
+            const Accept* accept = nullptr;
             btVector3 from, to;
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-                const btCollisionObject* o = r.m_collisionObject;
+            mutable BackendRayHit found;
+            mutable bool any = false;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 const BackendId id = static_cast<BackendId>(o->getUserIndex());
                 const Entry* e = self->entry(id);
-                if (!e) return m_closestHitFraction;
-                // A compound reports the child it hit as the "triangle index" of its shape info.
-                const int part = e->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-                if (!(*accept)(id, part)) return m_closestHitFraction;
-                m_closestHitFraction = r.m_hitFraction;
-                m_collisionObject = o;
-                btVector3 normal = normalInWorldSpace
-                                       ? r.m_hitNormalLocal
-                                       : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                if (!e) return false;
+                if (e->compound) {
+                    const auto* compound = static_cast<const btCompoundShape*>(e->shape.get());
+                    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                        consider(*o, id, i, *compound->getChildShape(i),
+                                 o->getWorldTransform() * compound->getChildTransform(i));
+                } else {
+                    consider(*o, id, 0, *e->shape, o->getWorldTransform());
+                }
+                return false; // already tested: Bullet's own narrow phase is not wanted
+            }
+            void consider(const btCollisionObject& o, BackendId id, int part, const btCollisionShape& shape,
+                          const btTransform& placement) const {
+                SegmentHit h;
+                if (!segmentHitsShape(o, shape, placement, from, to, h)) return;
+                if (any && h.fraction >= found.fraction) return;
+                if (!(*accept)(id, part)) return;
+                any = true;
                 found.object = id;
                 found.part = part;
-                found.fraction = static_cast<float>(r.m_hitFraction);
-                found.normal = fromBt(normal);
-                found.point = fromBt(from.lerp(to, r.m_hitFraction));
-                return m_closestHitFraction;
+                found.fraction = static_cast<float>(h.fraction);
+                found.normal = fromBt(h.normal);
+                found.point = fromBt(from.lerp(to, h.fraction));
             }
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
         } cb;
         cb.self = this;
         cb.accept = &accept;
         cb.from = toBt(from);
         cb.to = toBt(to);
         world_.rayTest(cb.from, cb.to, cb);
-        if (!cb.hasHit()) return false;
+        if (!cb.any) return false;
         hit = cb.found;
         return true;
     }

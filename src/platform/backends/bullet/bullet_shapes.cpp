@@ -61,7 +61,7 @@ const std::vector<btVector3>& BulletShapes::hullPoints(Primitive p) {
     return points;
 }
 
-std::unique_ptr<btCollisionShape> BulletShapes::make(const ShapeSpec& s) {
+std::unique_ptr<btCollisionShape> BulletShapes::make(const ShapeDesc& s) {
     switch (s.kind) {
     case ShapeKind::Box: {
         btVector3 h(atLeast(s.halfExtents.x), atLeast(s.halfExtents.y), atLeast(s.halfExtents.z));

@@ -19,7 +19,7 @@ public:
     BulletShapes(const BulletShapes&) = delete;
     BulletShapes& operator=(const BulletShapes&) = delete;
 
-    std::unique_ptr<btCollisionShape> make(const ShapeSpec& spec);
+    std::unique_ptr<btCollisionShape> make(const ShapeDesc& desc);
 
 private:
     struct Triangles {
