@@ -1,0 +1,41 @@
+#include "packages/vehicle/hold_button.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene/component_type.h"
+#include "platform/ui/rect_transform.h"
+
+namespace vehicle {
+
+void HoldButton::onUpdate() {
+    const ks::Input& in = engine().input();
+    touchHeld_ = false;
+    if (const ks::RectTransform* r = getComponent<ks::RectTransform>()) {
+        ks::Rect area = r->screenRect();
+        for (const ks::Touch& t : in.touches())
+            if (t.phase != ks::TouchPhase::Ended && t.phase != ks::TouchPhase::Canceled &&
+                area.contains(t.position))
+                touchHeld_ = true;
+    }
+    // A release that happened away from the button never reaches it.
+    if (pointerHeld_ && !in.getMouseButton(0) && in.touchCount() == 0) pointerHeld_ = false;
+}
+
+void HoldButton::onDisable() {
+    pointerHeld_ = touchHeld_ = false;
+}
+void HoldButton::onPointerDown(const ks::PointerEvent&) {
+    pointerHeld_ = true;
+}
+void HoldButton::onPointerUp(const ks::PointerEvent&) {
+    pointerHeld_ = false;
+}
+void HoldButton::onPointerExit(const ks::PointerEvent&) {
+    pointerHeld_ = false;
+}
+
+} // namespace vehicle
+
+using vehicle::HoldButton;
+KS_COMPONENT(HoldButton) {
+    t.field("action", &HoldButton::action);
+}
