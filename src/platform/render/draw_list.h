@@ -95,6 +95,7 @@ struct UiQuad {
     Color color = Color::white();
     TextureId texture = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // v runs upwards: (u0, v0) is the bottom-left corner
+    float rotation = 0;                   // degrees, counter-clockwise about the quad's centre
 };
 
 struct UiText {

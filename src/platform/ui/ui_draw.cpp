@@ -45,6 +45,13 @@ Rect intersect(const Rect& a, const Rect& b) {
 }
 
 // Cuts a quad to a clip rect, moving its texture coordinates with the edges.
+// The object's turn in the canvas's plane, counter-clockwise in degrees.
+float rotationOnCanvas(const SceneObject& o, const Canvas& c) {
+    Quaternion rel = c.transform().rotation().inverse() * o.transform().rotation();
+    float z = rel.eulerAngles().z;
+    return z > 180 ? z - 360 : z;
+}
+
 bool clipQuad(UiQuad& q, const Rect& clip) {
     Rect r{q.x, q.y, q.w, q.h};
     Rect c = intersect(r, clip);
@@ -106,6 +113,7 @@ void UiSystem::drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, con
     if (auto* img = o.getComponent<UiImage>(); img && img->isActiveAndEnabled()) {
         UiQuad q;
         q.x = px.x, q.y = px.y, q.w = px.w, q.h = px.h;
+        q.rotation = rotationOnCanvas(o, c);
         q.color = img->color;
         if (auto it = state.tints.find(img); it != state.tints.end())
             q.color = q.color * it->second->currentTint();

@@ -30,6 +30,18 @@ protected:
     }
 };
 
+TEST_F(UiRender, ARotatedQuadTurnsAboutItsCentre) {
+    // A tall bar turned a quarter turn lies flat across the same centre.
+    UiQuad bar;
+    bar.x = 90, bar.y = 40, bar.w = 20, bar.h = 120;
+    bar.color = Color::white();
+    bar.rotation = 90;
+    Image image = draw({bar});
+    auto [flatInside, flatOutside] = litPixels(image, 40, 90, 120, 20);
+    EXPECT_GT(flatInside, 2000);
+    EXPECT_LT(flatOutside, 100);
+}
+
 TEST_F(UiRender, TextPixelsStayInsideTheirRect) {
     UiText text;
     text.text = "Level 12";

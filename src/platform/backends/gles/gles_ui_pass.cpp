@@ -90,7 +90,18 @@ void GlesRenderer::drawUi(const std::vector<UiCommand>& commands) {
         if (const auto* q = std::get_if<UiQuad>(&command)) {
             if (!(q->w > 0) || !(q->h > 0) || !(q->color.a > 0)) continue;
             use(textureOrWhite(q->texture));
+            const std::size_t first = vertices.size();
             pushQuad(vertices, q->x, q->y, q->x + q->w, q->y + q->h, q->u0, q->v0, q->u1, q->v1, q->color, 0);
+            if (q->rotation != 0) {
+                // Turn the six corners about the centre (a steering wheel, a guide arrow).
+                const float r = q->rotation * 3.14159265f / 180.0f, c = std::cos(r), s = std::sin(r);
+                const float cx = q->x + q->w * 0.5f, cy = q->y + q->h * 0.5f;
+                for (std::size_t i = first; i < vertices.size(); ++i) {
+                    const float dx = vertices[i].x - cx, dy = vertices[i].y - cy;
+                    vertices[i].x = cx + dx * c - dy * s;
+                    vertices[i].y = cy + dx * s + dy * c;
+                }
+            }
         } else if (const auto* t = std::get_if<UiText>(&command)) {
             if (t->text.empty() || !(t->color.a > 0)) continue;
             FontSlot* f = font(t->bold, t->size);
