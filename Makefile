@@ -28,7 +28,9 @@ asan:
 	./build-asan/kerbside --check-scenes
 
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench/*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$(basename $$b)"; SDL_VIDEODRIVER=offscreen "$$b" --benchmark_min_time=0.5; fi; \
+	done
 
 check-scenes: build
 	./$(BUILD)/kerbside --check-scenes
