@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+// The title screen's start button: loads the scene at build index 1 of the build list.
+class MAinMenu : public ks::Component {
+public:
+    void LoadGame();
+};

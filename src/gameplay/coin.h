@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/scene/component_type.h"
+#include "platform/sound/audio_clip.h"
+
+// A coin: while the player vehicle stays inside its trigger (so also when the vehicle starts inside it)
+// it plays its own sound at its position and removes itself. It changes no stored value.
+class Coin : public ks::Component {
+public:
+    void onTriggerStay(ks::Collider& other) override;
+
+    static void describe(ks::TypeBuilder<Coin>& t);
+
+private:
+    ks::AudioClipRef _audioCon;
+};

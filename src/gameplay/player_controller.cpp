@@ -1,0 +1,33 @@
+#include "gameplay/player_controller.h"
+
+#include "audio/audio_manager.h"
+#include "gameplay/game_controller.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/component_type.h"
+
+void playerController::onTriggerEnter(ks::Collider& other) {
+    if (!other.sceneObject().compareTag("finish")) return;
+    if (auto* body = getComponent<ks::Rigidbody>()) body->setIsKinematic(true);
+    startRoutine(WaitforCutscene());
+}
+
+void playerController::onCollisionEnter(const ks::Collision& collision) {
+    if (!collision.sceneObject || !collision.sceneObject->compareTag("probe")) return;
+    if (_AudioManagerF& am = _AudioManagerF::_Ins(); am.present()) am._Play_extraMusics(am.Levelfail);
+    GameController::instance->GameFail();
+}
+
+ks::Routine playerController::WaitforCutscene() {
+    CamCutsce->setActive(true);
+    if (_AudioManagerF& am = _AudioManagerF::_Ins(); am.present()) am._Play_extraMusics(am.Levelpass);
+    co_await ks::wait(TimeFrCamCut);
+    GameController::instance->GameComplete();
+}
+
+KS_COMPONENT(playerController) {
+    t.field("CamCutsce", &playerController::CamCutsce).required();
+    t.field("TimeFrCamCut", &playerController::TimeFrCamCut);
+}

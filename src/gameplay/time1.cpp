@@ -1,0 +1,30 @@
+#include "gameplay/time1.h"
+
+#include "gameplay/game_controller.h"
+#include "gameplay/time_manager.h"
+#include "platform/core/engine.h"
+#include "progress/playerprefz.h"
+
+void Time1::onStart() {
+    currentTime = startTime;
+}
+
+void Time1::onUpdate() {
+    if (Playerprefz::GamePause) return;
+    currentTime -= engine().time().deltaTime();
+    countdownText->text = wholeNumberText(currentTime);
+    if (currentTime <= 0) {
+        currentTime = 0;
+        GameController::instance->FailedPanel->setActive(true);
+    }
+}
+
+void Time1::describe(ks::TypeBuilder<Time1>& t) {
+    t.field("startTime", &Time1::startTime);
+    t.field("currentTime", &Time1::currentTime);
+    t.field("countdownText", &Time1::countdownText).required();
+}
+
+KS_COMPONENT(Time1) {
+    Time1::describe(t);
+}
