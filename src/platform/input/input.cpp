@@ -57,6 +57,9 @@ void Input::setKey(Key k, bool down) {
 }
 
 void Input::apply(const InputEvent& e) {
+    if (e.type == InputEventType::PointerMove || e.type == InputEventType::PointerDown ||
+        e.type == InputEventType::PointerUp)
+        pointerSeen_ = true;
     switch (e.type) {
     case InputEventType::KeyDown: setKey(e.key, true); break;
     case InputEventType::KeyUp: setKey(e.key, false); break;

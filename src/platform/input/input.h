@@ -73,6 +73,9 @@ public:
     void setScreenSize(int w, int h) {
         width_ = w;
         height_ = h;
+        // Until the pointer is first seen it rests at the centre, not in a corner where edge-scrolling
+        // cameras would read it as a push.
+        if (!pointerSeen_) pointer_ = lastPointer_ = {w * 0.5f, h * 0.5f};
     }
 
     void setLog(Log* log) { log_ = log; }
@@ -94,8 +97,9 @@ private:
 
     std::array<bool, kMaxKeyCode> held_{}, down_{}, up_{};
     bool buttonHeld_[3]{}, buttonDown_[3]{}, buttonUp_[3]{};
-    Vector2 pointer_{}, lastPointer_{}, pointerDelta_{};
+    Vector2 pointer_{640, 360}, lastPointer_{640, 360}, pointerDelta_{};
     bool pointerKnown_ = false;
+    bool pointerSeen_ = false;
     float wheel_ = 0, wheelAccum_ = 0;
     std::vector<Touch> touches_;
     std::vector<InputEvent> pending_, frameEvents_;

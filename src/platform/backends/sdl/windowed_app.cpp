@@ -15,7 +15,9 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sound/audio_system.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
+#include "platform/ui/world_canvas_projection.h"
 
 namespace ks {
 
@@ -29,7 +31,16 @@ void attachWindowServices(Engine& engine) {
     }
     auto* ui = engine.subsystem<UiSystem>();
     auto* rs = engine.subsystem<RenderSystem>();
-    if (ui && rs) rs->setUiSource([ui] { return ui->buildDrawList(); });
+    if (ui && rs)
+        rs->setUiSource([ui, &engine] {
+            std::vector<UiCommand> out;
+            // World-space canvases first: the screen's UI covers them.
+            if (Camera* cam = Camera::main(engine); cam && !ui->worldSpaceCanvases().empty())
+                appendProjectedWorldCanvases(*ui, *cam, out);
+            std::vector<UiCommand> screen = ui->buildDrawList();
+            out.insert(out.end(), std::make_move_iterator(screen.begin()), std::make_move_iterator(screen.end()));
+            return out;
+        });
 }
 
 // Losing focus pauses every sound; regaining it resumes them, unless the game had paused them itself.
