@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/ui/ui_system.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +47,14 @@ bool Canvas::isRoot() const {
 
 void Canvas::onCreate() {
     ensureRectTransform(*this);
+}
+
+void Canvas::onEnable() {
+    if (auto* ui = engine().subsystem<UiSystem>()) ui->enlist(*this);
+}
+
+void Canvas::onDisable() {
+    if (auto* ui = engine().subsystem<UiSystem>()) ui->delist(*this);
 }
 
 } // namespace ks

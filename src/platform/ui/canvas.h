@@ -30,6 +30,9 @@ public:
     bool isRoot() const;
 
     void onCreate() override;
+    // Live ones are listed by the UI service, so a frame need not search the scene for them.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // Pixels per canvas unit for a screen of w x h.

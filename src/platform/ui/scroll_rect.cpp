@@ -1,5 +1,7 @@
 #include "platform/ui/scroll_rect.h"
 
+#include "platform/ui/ui_system.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -167,6 +169,14 @@ void ScrollRect::step(float dt) {
     }
     previous_ = ct->anchoredPosition;
     havePrevious_ = true;
+}
+
+void ScrollRect::onEnable() {
+    if (auto* ui = engine().subsystem<UiSystem>()) ui->enlist(*this);
+}
+
+void ScrollRect::onDisable() {
+    if (auto* ui = engine().subsystem<UiSystem>()) ui->delist(*this);
 }
 
 } // namespace ks

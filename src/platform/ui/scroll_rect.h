@@ -41,6 +41,9 @@ public:
     void step(float dt);
 
     void onCreate() override;
+    // Live ones are listed by the UI service, so a frame need not search the scene for them.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     struct Bounds {

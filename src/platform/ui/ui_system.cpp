@@ -35,15 +35,27 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 
 // ---------------------------------------------------------------- layout
 
+void UiSystem::enlist(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+void UiSystem::delist(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UiSystem::enlist(ScrollRect& s) {
+    if (std::find(scrollRects_.begin(), scrollRects_.end(), &s) == scrollRects_.end()) scrollRects_.push_back(&s);
+}
+void UiSystem::delist(ScrollRect& s) {
+    scrollRects_.erase(std::remove(scrollRects_.begin(), scrollRects_.end(), &s), scrollRects_.end());
+}
+
 std::vector<Canvas*> UiSystem::rootCanvases(bool worldSpace) const {
     std::vector<Canvas*> out;
-    for (SceneObject* o : engine_.sceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        Canvas* c = uilayout::rootCanvasOn(*o);
-        if (c && c->isActiveAndEnabled() && c->worldSpace() == worldSpace) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->worldSpace() == worldSpace && uilayout::rootCanvasOn(c->sceneObject()) == c)
+            out.push_back(c);
+    // By sorting order, then in the order the objects were made (a scene's file order).
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->sceneObject().serial() < b->sceneObject().serial();
+    });
     return out;
 }
 
@@ -288,7 +300,8 @@ void UiSystem::beginFrame(Engine& engine) {
 
 void UiSystem::afterLateUpdate(Engine& engine) {
     const float dt = engine.time().unscaledDeltaTime();
-    for (ScrollRect* s : engine.findComponents<ScrollRect>())
+    std::vector<ScrollRect*> live = scrollRects_; // a step may enable or disable others
+    for (ScrollRect* s : live)
         if (s->isActiveAndEnabled()) engine.guarded(*s, "scroll", [&] { s->step(dt); });
     gui_.beginPass(engine.input());
 }

@@ -57,6 +57,11 @@ public:
     // What the screen-space canvases and the immediate-mode GUI draw this frame, in order.
     std::vector<UiCommand> buildDrawList();
     std::vector<Canvas*> worldSpaceCanvases() const;
+    // Live canvases and scroll views, kept by their enable and disable hooks.
+    void enlist(Canvas& c);
+    void delist(Canvas& c);
+    void enlist(ScrollRect& s);
+    void delist(ScrollRect& s);
     std::vector<WorldCanvasDraw> buildWorldCanvasDraws();
     ImmediateGui& immediateGui() { return gui_; }
 
@@ -70,6 +75,8 @@ public:
     std::optional<Vector2> objectPoint(const std::string& path, std::string& error) override;
 
 private:
+    std::vector<Canvas*> canvases_;
+    std::vector<ScrollRect*> scrollRects_;
     struct Target {
         SceneObject* object = nullptr;
         bool ui = false;
