@@ -7,10 +7,13 @@ build=${1:?usage: ctest-sanitized.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 cd "$build"
-ctest --output-on-failure -j "$jobs" -LE kerbside_window_tests
+# Tests that open a window: the window program, and the front end's screenshots.
+windowed='FrontEndScreens'
+ctest --output-on-failure -j "$jobs" -LE kerbside_window_tests -E "$windowed"
 preload="$(${CXX:-g++} -print-file-name=libasan.so)"
 for lib in /lib/x86_64-linux-gnu/libEGL_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do
   [ -e "$lib" ] && preload="$preload $lib"
 done
-SDL_VIDEODRIVER=offscreen LD_PRELOAD="$preload" LSAN_OPTIONS="suppressions=$root/tests/lsan-mesa.supp" \
-  ctest --output-on-failure -j "$jobs" -L kerbside_window_tests
+export SDL_VIDEODRIVER=offscreen LD_PRELOAD="$preload" LSAN_OPTIONS="suppressions=$root/tests/lsan-mesa.supp"
+ctest --output-on-failure -j "$jobs" -L kerbside_window_tests
+ctest --output-on-failure -j "$jobs" -R "$windowed"

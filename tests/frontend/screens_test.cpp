@@ -1,0 +1,130 @@
+// The front end's screens as a player sees them: rendered in a real (offscreen) window, each screen's key
+// elements are checked in the pixels, and the pictures are kept for a person to look at.
+#ifdef KS_HAVE_WINDOW
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/app/run_options.h"
+#include "platform/app/runner.h"
+#include "platform/backends/gles/gles_renderer.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/core/engine.h"
+#include "platform/render/image.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/handler_spec.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+struct Screen {
+    const char* name;
+    const char* scene;
+    std::vector<std::string> calls;       // handlers that lead to the screen
+    std::vector<std::string> keyElements; // UI images that must show in their own colour
+};
+
+class FrontEndScreens : public ::testing::TestWithParam<Screen> {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        window_ = ks::SdlWindow::open("screens", 1280, 720, error);
+        if (window_) renderer_ = ks::makeGlesRenderer();
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        window_.reset();
+    }
+    static std::unique_ptr<ks::SdlWindow> window_;
+    static std::unique_ptr<ks::Renderer> renderer_;
+};
+std::unique_ptr<ks::SdlWindow> FrontEndScreens::window_;
+std::unique_ptr<ks::Renderer> FrontEndScreens::renderer_;
+
+void call(ks::Engine& engine, const std::string& text) {
+    ks::HandlerSpec spec;
+    const ks::TypeInfo* type = nullptr;
+    const ks::HandlerInfo* handler = nullptr;
+    ks::HandlerArg arg;
+    std::string error;
+    ASSERT_TRUE(ks::parseHandlerSpec(text, spec, error) && ks::resolveHandler(spec, type, handler, arg, error)) << error;
+    ks::Component* target = engine.findComponentOfType(*type);
+    ASSERT_NE(target, nullptr) << text;
+    handler->call(*target, arg);
+}
+
+TEST_P(FrontEndScreens, ShowTheirKeyElements) {
+    if (!renderer_) GTEST_SKIP() << "no offscreen window here";
+    const Screen s = GetParam();
+    ks::RunOptions o;
+    o.assets = KS_SOURCE_ASSETS;
+    std::string error;
+    auto engine = ks::makeEngine(o, true, error);
+    ASSERT_TRUE(engine) << error;
+    engine->log().setStderr(false);
+    auto* rs = engine->subsystem<ks::RenderSystem>();
+    auto* ui = engine->subsystem<ks::UiSystem>();
+    rs->attach(renderer_.get(), [](const std::string& p, std::string& e) { return ks::readPng(p, e); });
+    rs->setUiSource([ui] { return ui->buildDrawList(); });
+    engine->input().setScreenSize(1280, 720);
+    rs->setScreenSize(1280, 720);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(engine->scenes().loadNow(s.scene, errors)) << errors.front();
+    for (int i = 0; i < 5; ++i) engine->frame(1.0 / 60);
+    for (const auto& c : s.calls) {
+        call(*engine, c);
+        for (int i = 0; i < 10; ++i) engine->frame(1.0 / 60);
+    }
+    ks::Image shot = renderer_->readPixels();
+    ASSERT_TRUE(shot.valid());
+    auto dir = std::filesystem::temp_directory_path() / "kerbside-screens";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(ks::writePng(shot, (dir / (std::string(s.name) + ".png")).string(), error)) << error;
+
+    ui->forceLayout();
+    for (const std::string& path : s.keyElements) {
+        SCOPED_TRACE(path);
+        ks::SceneObject* o = engine->find(path);
+        ASSERT_NE(o, nullptr) << "not shown";
+        auto* rt = o->getComponent<ks::RectTransform>();
+        auto* img = o->getComponent<ks::UiImage>();
+        ASSERT_TRUE(rt && img);
+        ks::Rect r = rt->screenRect();
+        // A point inside the element, off its centred label.
+        int x = static_cast<int>(r.x + r.w * 0.22f), y = static_cast<int>(r.y + r.h * 0.5f);
+        ASSERT_TRUE(x >= 0 && x < shot.width && y >= 0 && y < shot.height);
+        const std::uint8_t* p = shot.pixel(x, shot.height - 1 - y);
+        const ks::Color c = img->color;
+        EXPECT_NEAR(p[0], c.r * 255, 45);
+        EXPECT_NEAR(p[1], c.g * 255, 45);
+        EXPECT_NEAR(p[2], c.b * 255, 45);
+    }
+    // A finished screen is not a flat fill: it has many distinct colours.
+    std::set<int> colours;
+    for (int i = 0; i < shot.width * shot.height; i += 97) {
+        const std::uint8_t* p = shot.rgba.data() + static_cast<std::size_t>(i) * 4;
+        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    }
+    EXPECT_GT(colours.size(), 60u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, FrontEndScreens,
+    ::testing::Values(
+        Screen{"boot", "Boot", {}, {"Canvas/Start"}},
+        Screen{"main", "MainMenu", {}, {"Canvas/MainPanel/Play", "Canvas/MainPanel/Exit", "Canvas/MainPanel/LevelMap"}},
+        Screen{"settings", "MainMenu", {"Mainmenu.settingsbtn"}, {"Canvas/SettingsPanel/Window"}},
+        Screen{"levels", "MainMenu", {"Mainmenu.playbutton"}, {"Canvas/LevelPanel/Back", "Canvas/LevelPanel/Unlock"}},
+        Screen{"showroom", "MainMenu", {"Mainmenu.playbutton", "lvlselection.onselect"},
+               {"Canvas/ShowroomPanel/Drive", "Canvas/ShowroomPanel/Back"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+#endif
