@@ -60,21 +60,58 @@ void call(ks::Engine& engine, const std::string& text) {
     handler->call(*target, arg);
 }
 
-TEST_P(FrontEndScreens, ShowTheirKeyElements) {
-    if (!renderer_) GTEST_SKIP() << "no offscreen window here";
-    const Screen s = GetParam();
+std::unique_ptr<ks::Engine> windowedEngine(ks::Renderer& renderer) {
     ks::RunOptions o;
     o.assets = KS_SOURCE_ASSETS;
     std::string error;
     auto engine = ks::makeEngine(o, true, error);
-    ASSERT_TRUE(engine) << error;
+    if (!engine) return nullptr;
     engine->log().setStderr(false);
     auto* rs = engine->subsystem<ks::RenderSystem>();
     auto* ui = engine->subsystem<ks::UiSystem>();
-    rs->attach(renderer_.get(), [](const std::string& p, std::string& e) { return ks::readPng(p, e); });
+    rs->attach(&renderer, [](const std::string& p, std::string& e) { return ks::readPng(p, e); });
     rs->setUiSource([ui] { return ui->buildDrawList(); });
     engine->input().setScreenSize(1280, 720);
     rs->setScreenSize(1280, 720);
+    return engine;
+}
+
+int distinctColours(const ks::Image& shot, int x0, int y0, int x1, int y1) {
+    std::set<int> colours;
+    for (int y = std::max(0, y0); y < std::min(shot.height, y1); y += 3)
+        for (int x = std::max(0, x0); x < std::min(shot.width, x1); x += 3) {
+            const std::uint8_t* p = shot.pixel(x, y);
+            colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+        }
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(FrontEndScreens, TheMinimapShowsTheLevelAroundTheCar) {
+    if (!renderer_) GTEST_SKIP() << "no offscreen window here";
+    auto engine = windowedEngine(*renderer_);
+    ASSERT_TRUE(engine);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(engine->scenes().loadNow("Gameplay", errors)) << errors.front();
+    for (int i = 0; i < 10; ++i) engine->frame(1.0 / 60);
+    ks::Image shot = renderer_->readPixels();
+    ks::SceneObject* map = engine->find("Canvas/Minimap/Map"); // the image the map camera draws into
+    ASSERT_NE(map, nullptr);
+    engine->subsystem<ks::UiSystem>()->forceLayout();
+    ks::Rect r = map->getComponent<ks::RectTransform>()->screenRect();
+    int top = shot.height - static_cast<int>(r.y + r.h), bottom = shot.height - static_cast<int>(r.y);
+    // Tarmac, grass, bay lines, markers: a drawn map, not a flat panel.
+    EXPECT_GT(distinctColours(shot, static_cast<int>(r.x), top, static_cast<int>(r.x + r.w), bottom), 25);
+    std::string error;
+    ks::writePng(shot, (std::filesystem::temp_directory_path() / "kerbside-screens" / "minimap.png").string(), error);
+}
+
+TEST_P(FrontEndScreens, ShowTheirKeyElements) {
+    if (!renderer_) GTEST_SKIP() << "no offscreen window here";
+    const Screen s = GetParam();
+    auto engine = windowedEngine(*renderer_);
+    ASSERT_TRUE(engine);
+    auto* ui = engine->subsystem<ks::UiSystem>();
+    std::string error;
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow(s.scene, errors)) << errors.front();
     for (int i = 0; i < 5; ++i) engine->frame(1.0 / 60);
@@ -107,12 +144,7 @@ TEST_P(FrontEndScreens, ShowTheirKeyElements) {
         EXPECT_NEAR(p[2], c.b * 255, 45);
     }
     // A finished screen is not a flat fill: it has many distinct colours.
-    std::set<int> colours;
-    for (int i = 0; i < shot.width * shot.height; i += 97) {
-        const std::uint8_t* p = shot.rgba.data() + static_cast<std::size_t>(i) * 4;
-        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-    }
-    EXPECT_GT(colours.size(), 60u);
+    EXPECT_GT(distinctColours(shot, 0, 0, shot.width, shot.height), 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(
