@@ -1,7 +1,8 @@
 #pragma once
 
 // A throw-away assets folder and an engine on it, for tests that build scenes from text.
-#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,9 +18,10 @@ namespace kstest {
 class TempAssets {
 public:
     TempAssets() {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kerbside-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // mkdtemp: a fresh folder even when a recycled process id meets one an earlier run left.
+        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "templates");
         write("scenes/build.json", R"({"scenes": []})");
