@@ -28,9 +28,11 @@ std::unique_ptr<ks::Engine> bareEngine(const std::filesystem::path& assets) {
 void BM_FramePerComponentCall(benchmark::State& state) {
     auto engine = bareEngine(std::filesystem::temp_directory_path());
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) engine->createObject("T").addComponent<Ticker>();
+    for (int i = 0; i < n; ++i)
+        engine->createObject("T").addComponent<Ticker>();
     engine->frame(1.0 / 60); // starts
-    for (auto _ : state) engine->frame(1.0 / 60);
+    for (auto _ : state)
+        engine->frame(1.0 / 60);
     state.counters["ns_per_call"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -45,10 +47,12 @@ void BM_LoadScene(benchmark::State& state) {
         std::ofstream out(dir / "scenes" / "Big.json");
         out << "{\"objects\": [";
         for (int i = 0; i < n / 5; ++i) {
-            out << (i ? "," : "") << "{\"name\": \"Group" << i << "\", \"position\": [" << i << ", 0, 0], \"children\": [";
+            out << (i ? "," : "") << "{\"name\": \"Group" << i << "\", \"position\": [" << i
+                << ", 0, 0], \"children\": [";
             for (int k = 0; k < 4; ++k)
-                out << (k ? "," : "") << "{\"name\": \"Item" << k << "\", \"tag\": \"probe\", \"rotation\": [0, " << k * 10
-                    << ", 0]" << (k % 2 ? "" : ", \"components\": [{\"type\": \"Ticker\"}]") << "}";
+                out << (k ? "," : "") << "{\"name\": \"Item" << k
+                    << "\", \"tag\": \"probe\", \"rotation\": [0, " << k * 10 << ", 0]"
+                    << (k % 2 ? "" : ", \"components\": [{\"type\": \"Ticker\"}]") << "}";
             out << "]}";
         }
         out << "]}";

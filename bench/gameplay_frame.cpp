@@ -20,8 +20,10 @@ void BM_GameplayFrame(benchmark::State& state) {
     std::vector<std::string> errors;
     if (!engine->scenes().loadNow("Gameplay", errors)) return state.SkipWithError(errors.front().c_str());
     engine->input().setAxisOverride("Vertical", 0.6f);
-    for (int i = 0; i < 30; ++i) engine->frame(1.0 / 60);
-    for (auto _ : state) engine->frame(1.0 / 60);
+    for (int i = 0; i < 30; ++i)
+        engine->frame(1.0 / 60);
+    for (auto _ : state)
+        engine->frame(1.0 / 60);
     state.counters["level"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(7)->Unit(benchmark::kMicrosecond);

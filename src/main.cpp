@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
     ks::RunOptions o;
     CLI::App cli{"Kerbside: a driving-and-parking game, with a tower-defence game and a vehicle showcase."};
-    cli.add_flag("--headless", o.headless, "Run with no window and no sound device (tests, replays, benchmarks)");
+    cli.add_flag("--headless", o.headless,
+                 "Run with no window and no sound device (tests, replays, benchmarks)");
     cli.add_flag("--check-scenes", o.checkScenes, "Load every scene and template and report every problem");
     cli.add_option("--scene", o.scene, "Scene to start in (default: build index 0)");
     auto* frames = cli.add_option("--frames", o.frames, "Number of frames to run, then exit");

@@ -5,7 +5,9 @@
 
 namespace examples {
 
-void Blinker::onStart() { startRoutine(blink()); }
+void Blinker::onStart() {
+    startRoutine(blink());
+}
 
 ks::Routine Blinker::blink() {
     for (;;) {

@@ -7,7 +7,9 @@ namespace examples {
 
 int Spawner::totalSpawned = 0;
 
-void Spawner::onStart() { invokeRepeating([this] { spawnOne(); }, 0, period); }
+void Spawner::onStart() {
+    invokeRepeating([this] { spawnOne(); }, 0, period);
+}
 
 void Spawner::spawnOne() {
     ks::Vector3 at = transform().position() + step * static_cast<float>(spawned);

@@ -54,7 +54,9 @@ void call(ks::Engine& engine, const std::string& text) {
     const ks::HandlerInfo* handler = nullptr;
     ks::HandlerArg arg;
     std::string error;
-    ASSERT_TRUE(ks::parseHandlerSpec(text, spec, error) && ks::resolveHandler(spec, type, handler, arg, error)) << error;
+    ASSERT_TRUE(ks::parseHandlerSpec(text, spec, error) &&
+                ks::resolveHandler(spec, type, handler, arg, error))
+        << error;
     ks::Component* target = engine.findComponentOfType(*type);
     ASSERT_NE(target, nullptr) << text;
     handler->call(*target, arg);
@@ -92,7 +94,8 @@ TEST_F(FrontEndScreens, TheMinimapShowsTheLevelAroundTheCar) {
     ASSERT_TRUE(engine);
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow("Gameplay", errors)) << errors.front();
-    for (int i = 0; i < 10; ++i) engine->frame(1.0 / 60);
+    for (int i = 0; i < 10; ++i)
+        engine->frame(1.0 / 60);
     ks::Image shot = renderer_->readPixels();
     ks::SceneObject* map = engine->find("Canvas/Minimap/Map"); // the image the map camera draws into
     ASSERT_NE(map, nullptr);
@@ -102,7 +105,8 @@ TEST_F(FrontEndScreens, TheMinimapShowsTheLevelAroundTheCar) {
     // Tarmac, grass, bay lines, markers: a drawn map, not a flat panel.
     EXPECT_GT(distinctColours(shot, static_cast<int>(r.x), top, static_cast<int>(r.x + r.w), bottom), 25);
     std::string error;
-    ks::writePng(shot, (std::filesystem::temp_directory_path() / "kerbside-screens" / "minimap.png").string(), error);
+    ks::writePng(shot, (std::filesystem::temp_directory_path() / "kerbside-screens" / "minimap.png").string(),
+                 error);
 }
 
 TEST_P(FrontEndScreens, ShowTheirKeyElements) {
@@ -114,10 +118,12 @@ TEST_P(FrontEndScreens, ShowTheirKeyElements) {
     std::string error;
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow(s.scene, errors)) << errors.front();
-    for (int i = 0; i < 5; ++i) engine->frame(1.0 / 60);
+    for (int i = 0; i < 5; ++i)
+        engine->frame(1.0 / 60);
     for (const auto& c : s.calls) {
         call(*engine, c);
-        for (int i = 0; i < 10; ++i) engine->frame(1.0 / 60);
+        for (int i = 0; i < 10; ++i)
+            engine->frame(1.0 / 60);
     }
     ks::Image shot = renderer_->readPixels();
     ASSERT_TRUE(shot.valid());
@@ -149,13 +155,21 @@ TEST_P(FrontEndScreens, ShowTheirKeyElements) {
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, FrontEndScreens,
-    ::testing::Values(
-        Screen{"boot", "Boot", {}, {"Canvas/Start"}},
-        Screen{"main", "MainMenu", {}, {"Canvas/MainPanel/Play", "Canvas/MainPanel/Exit", "Canvas/MainPanel/LevelMap"}},
-        Screen{"settings", "MainMenu", {"Mainmenu.settingsbtn"}, {"Canvas/SettingsPanel/Window"}},
-        Screen{"levels", "MainMenu", {"Mainmenu.playbutton"}, {"Canvas/LevelPanel/Back", "Canvas/LevelPanel/Unlock"}},
-        Screen{"showroom", "MainMenu", {"Mainmenu.playbutton", "lvlselection.onselect"},
-               {"Canvas/ShowroomPanel/Drive", "Canvas/ShowroomPanel/Back"}}),
+    ::testing::Values(Screen{"boot", "Boot", {}, {"Canvas/Start"}},
+                      Screen{"main",
+                             "MainMenu",
+                             {},
+                             {"Canvas/MainPanel/Play", "Canvas/MainPanel/Exit", "Canvas/MainPanel/LevelMap"}},
+                      Screen{
+                          "settings", "MainMenu", {"Mainmenu.settingsbtn"}, {"Canvas/SettingsPanel/Window"}},
+                      Screen{"levels",
+                             "MainMenu",
+                             {"Mainmenu.playbutton"},
+                             {"Canvas/LevelPanel/Back", "Canvas/LevelPanel/Unlock"}},
+                      Screen{"showroom",
+                             "MainMenu",
+                             {"Mainmenu.playbutton", "lvlselection.onselect"},
+                             {"Canvas/ShowroomPanel/Drive", "Canvas/ShowroomPanel/Back"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

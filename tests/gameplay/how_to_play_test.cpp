@@ -12,7 +12,8 @@
 
 namespace {
 
-nlohmann::json runScene(const kstest::TempAssets& tmp, const std::string& scene, int frames, const std::string& steps) {
+nlohmann::json runScene(const kstest::TempAssets& tmp, const std::string& scene, int frames,
+                        const std::string& steps) {
     tmp.write("script.json", "{\"steps\": [" + steps + "]}");
     std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --scene " + scene + " --frames " +
                       std::to_string(frames) + " --assets " + KS_SOURCE_ASSETS + " --input " +
@@ -37,7 +38,8 @@ TEST(HowToPlay, OpensFromThePausePanelAndBackClosesIt) {
     auto shown = runScene(tmp, "Gameplay", 40, open);
     EXPECT_TRUE(activeAt(shown, "Canvas/HowToPlay"));
     EXPECT_TRUE(activeAt(shown, "Canvas/PausePanel")); // still paused underneath, as before
-    auto closed = runScene(tmp, "Gameplay", 50, open + R"(, {"frame": 40, "click": "Canvas/HowToPlay/Window/Back"})");
+    auto closed =
+        runScene(tmp, "Gameplay", 50, open + R"(, {"frame": 40, "click": "Canvas/HowToPlay/Window/Back"})");
     EXPECT_FALSE(activeAt(closed, "Canvas/HowToPlay"));
     EXPECT_TRUE(activeAt(closed, "Canvas/PausePanel"));
 }

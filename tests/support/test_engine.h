@@ -2,10 +2,10 @@
 
 // A throw-away assets folder and an engine on it, for tests that build scenes from text.
 #include <cstdlib>
-#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -60,12 +60,14 @@ inline std::string load(ks::Engine& e, const std::string& name) {
     std::vector<std::string> errors;
     e.scenes().loadNow(name, errors);
     std::string all;
-    for (const auto& s : errors) all += s + "\n";
+    for (const auto& s : errors)
+        all += s + "\n";
     return all;
 }
 
 inline void frames(ks::Engine& e, int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) e.frame(dt);
+    for (int i = 0; i < n; ++i)
+        e.frame(dt);
 }
 
 } // namespace kstest

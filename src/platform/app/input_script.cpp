@@ -11,23 +11,42 @@ namespace {
 const std::map<std::string, Key>& keyNames() {
     static const std::map<std::string, Key> names = [] {
         std::map<std::string, Key> m = {
-            {"Backspace", Key::Backspace}, {"Tab", Key::Tab},         {"Return", Key::Return},
-            {"Enter", Key::Return},        {"Escape", Key::Escape},   {"Space", Key::Space},
-            {"Delete", Key::Delete},       {"UpArrow", Key::UpArrow}, {"DownArrow", Key::DownArrow},
-            {"RightArrow", Key::RightArrow}, {"LeftArrow", Key::LeftArrow}, {"Up", Key::UpArrow},
-            {"Down", Key::DownArrow},      {"Right", Key::RightArrow}, {"Left", Key::LeftArrow},
-            {"Insert", Key::Insert},       {"Home", Key::Home},       {"End", Key::End},
-            {"PageUp", Key::PageUp},       {"PageDown", Key::PageDown}, {"RightShift", Key::RightShift},
-            {"LeftShift", Key::LeftShift}, {"RightControl", Key::RightControl}, {"LeftControl", Key::LeftControl},
-            {"RightAlt", Key::RightAlt},   {"LeftAlt", Key::LeftAlt},
+            {"Backspace", Key::Backspace},
+            {"Tab", Key::Tab},
+            {"Return", Key::Return},
+            {"Enter", Key::Return},
+            {"Escape", Key::Escape},
+            {"Space", Key::Space},
+            {"Delete", Key::Delete},
+            {"UpArrow", Key::UpArrow},
+            {"DownArrow", Key::DownArrow},
+            {"RightArrow", Key::RightArrow},
+            {"LeftArrow", Key::LeftArrow},
+            {"Up", Key::UpArrow},
+            {"Down", Key::DownArrow},
+            {"Right", Key::RightArrow},
+            {"Left", Key::LeftArrow},
+            {"Insert", Key::Insert},
+            {"Home", Key::Home},
+            {"End", Key::End},
+            {"PageUp", Key::PageUp},
+            {"PageDown", Key::PageDown},
+            {"RightShift", Key::RightShift},
+            {"LeftShift", Key::LeftShift},
+            {"RightControl", Key::RightControl},
+            {"LeftControl", Key::LeftControl},
+            {"RightAlt", Key::RightAlt},
+            {"LeftAlt", Key::LeftAlt},
         };
         for (int i = 0; i < 10; ++i) {
             Key k = static_cast<Key>(static_cast<int>(Key::Alpha0) + i);
             m["Alpha" + std::to_string(i)] = k;
             m[std::to_string(i)] = k;
         }
-        for (int i = 0; i < 26; ++i) m[std::string(1, char('A' + i))] = static_cast<Key>(static_cast<int>(Key::A) + i);
-        for (int i = 0; i < 12; ++i) m["F" + std::to_string(i + 1)] = static_cast<Key>(static_cast<int>(Key::F1) + i);
+        for (int i = 0; i < 26; ++i)
+            m[std::string(1, char('A' + i))] = static_cast<Key>(static_cast<int>(Key::A) + i);
+        for (int i = 0; i < 12; ++i)
+            m["F" + std::to_string(i + 1)] = static_cast<Key>(static_cast<int>(Key::F1) + i);
         return m;
     }();
     return names;
@@ -49,7 +68,8 @@ std::string keyName(Key k) {
     return std::to_string(static_cast<int>(k));
 }
 
-bool parseInputScript(const std::string& text, const std::string& fileName, InputScript& out, std::string& error) {
+bool parseInputScript(const std::string& text, const std::string& fileName, InputScript& out,
+                      std::string& error) {
     using nlohmann::json;
     std::vector<std::string> errors;
     json doc;
@@ -76,14 +96,19 @@ bool parseInputScript(const std::string& text, const std::string& fileName, Inpu
             return false;
         };
         if (!s.is_object()) return fail("expected an object");
-        if (!s.contains("frame") || !s["frame"].is_number_unsigned()) return fail("\"frame\" must be a whole number");
+        if (!s.contains("frame") || !s["frame"].is_number_unsigned())
+            return fail("\"frame\" must be a whole number");
         ScriptStep step;
         step.frame = s["frame"].get<std::uint64_t>();
         step.source = s;
-        static const char* actions[] = {"key", "axis", "pointer", "click", "click_handler", "press_object", "call", "set_pref"};
+        static const char* actions[] = {"key",           "axis",         "pointer", "click",
+                                        "click_handler", "press_object", "call",    "set_pref"};
         int found = 0;
-        for (const char* a : actions) found += s.contains(a) ? 1 : 0;
-        if (found != 1) return fail("each step has exactly one of key, axis, pointer, click, click_handler, press_object, call, set_pref");
+        for (const char* a : actions)
+            found += s.contains(a) ? 1 : 0;
+        if (found != 1)
+            return fail("each step has exactly one of key, axis, pointer, click, click_handler, "
+                        "press_object, call, set_pref");
         auto allowOnly = [&](std::initializer_list<const char*> keys) -> bool {
             for (auto kv = s.begin(); kv != s.end(); ++kv) {
                 if (kv.key() == "frame") continue;
@@ -106,11 +131,16 @@ bool parseInputScript(const std::string& text, const std::string& fileName, Inpu
             if (!str("key", name)) return fail("\"key\" must be a key name");
             step.key = keyFromName(name);
             if (step.key == Key::None) return fail("unknown key \"" + name + "\"");
-            std::string state = s.contains("state") && s["state"].is_string() ? s["state"].get<std::string>() : "";
-            if (state == "down") step.keyState = ScriptStep::KeyState::Down;
-            else if (state == "up") step.keyState = ScriptStep::KeyState::Up;
-            else if (state == "press") step.keyState = ScriptStep::KeyState::Press;
-            else return fail("\"state\" must be \"down\", \"up\" or \"press\"");
+            std::string state =
+                s.contains("state") && s["state"].is_string() ? s["state"].get<std::string>() : "";
+            if (state == "down")
+                step.keyState = ScriptStep::KeyState::Down;
+            else if (state == "up")
+                step.keyState = ScriptStep::KeyState::Up;
+            else if (state == "press")
+                step.keyState = ScriptStep::KeyState::Press;
+            else
+                return fail("\"state\" must be \"down\", \"up\" or \"press\"");
         } else if (s.contains("axis")) {
             if (!allowOnly({"axis", "value"})) return false;
             step.kind = ScriptStep::Kind::Axis;
@@ -125,11 +155,16 @@ bool parseInputScript(const std::string& text, const std::string& fileName, Inpu
             if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
                 return fail("\"pointer\" must be [x, y] in pixels");
             step.point = {p[0].get<float>(), p[1].get<float>()};
-            std::string b = s.contains("button") && s["button"].is_string() ? s["button"].get<std::string>() : "";
-            if (b == "move") step.button = ScriptStep::Button::Move;
-            else if (b == "down") step.button = ScriptStep::Button::Down;
-            else if (b == "up") step.button = ScriptStep::Button::Up;
-            else return fail("\"button\" must be \"move\", \"down\" or \"up\"");
+            std::string b =
+                s.contains("button") && s["button"].is_string() ? s["button"].get<std::string>() : "";
+            if (b == "move")
+                step.button = ScriptStep::Button::Move;
+            else if (b == "down")
+                step.button = ScriptStep::Button::Down;
+            else if (b == "up")
+                step.button = ScriptStep::Button::Up;
+            else
+                return fail("\"button\" must be \"move\", \"down\" or \"up\"");
         } else if (s.contains("click")) {
             if (!allowOnly({"click"})) return false;
             step.kind = ScriptStep::Kind::Click;
@@ -137,7 +172,8 @@ bool parseInputScript(const std::string& text, const std::string& fileName, Inpu
         } else if (s.contains("click_handler")) {
             if (!allowOnly({"click_handler"})) return false;
             step.kind = ScriptStep::Kind::ClickHandler;
-            if (!str("click_handler", step.name)) return fail("\"click_handler\" must be Type.Handler or Type.Handler(arg)");
+            if (!str("click_handler", step.name))
+                return fail("\"click_handler\" must be Type.Handler or Type.Handler(arg)");
         } else if (s.contains("press_object")) {
             if (!allowOnly({"press_object"})) return false;
             step.kind = ScriptStep::Kind::PressObject;
@@ -150,7 +186,8 @@ bool parseInputScript(const std::string& text, const std::string& fileName, Inpu
             if (!allowOnly({"set_pref", "int", "float", "string"})) return false;
             step.kind = ScriptStep::Kind::SetPref;
             if (!str("set_pref", step.name)) return fail("\"set_pref\" must be a key");
-            int kinds = (s.contains("int") ? 1 : 0) + (s.contains("float") ? 1 : 0) + (s.contains("string") ? 1 : 0);
+            int kinds =
+                (s.contains("int") ? 1 : 0) + (s.contains("float") ? 1 : 0) + (s.contains("string") ? 1 : 0);
             if (kinds != 1) return fail("set_pref needs exactly one of \"int\", \"float\", \"string\"");
             if (s.contains("int")) {
                 if (!s["int"].is_number_integer()) return fail("\"int\" must be an integer");

@@ -6,9 +6,12 @@ namespace ks {
 
 const char* logLevelName(LogLevel l) {
     switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -16,8 +19,10 @@ const char* logLevelName(LogLevel l) {
 void Log::write(LogLevel level, std::string text) {
     if (stderr_) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
     if (file_) *file_ << '[' << logLevelName(level) << "] " << text << '\n' << std::flush;
-    if (lines_.size() < keep_) lines_.push_back({frame_, level, std::move(text)});
-    else ++dropped_;
+    if (lines_.size() < keep_)
+        lines_.push_back({frame_, level, std::move(text)});
+    else
+        ++dropped_;
 }
 
 bool Log::openFile(const std::string& path) {

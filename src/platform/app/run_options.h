@@ -10,10 +10,10 @@ namespace ks {
 struct RunOptions {
     bool headless = false;
     bool checkScenes = false;
-    std::string scene;                  // empty: build index 0
+    std::string scene; // empty: build index 0
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
-    double dt = 1.0 / 60.0;             // headless frame time
+    double dt = 1.0 / 60.0; // headless frame time
     std::string input, record, prefs, dump, log, assets, screenshot;
     int width = 1280, height = 720;
 };

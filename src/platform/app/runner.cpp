@@ -52,18 +52,22 @@ std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::stri
     if (!o.prefs.empty() || !headless) {
         fs::path path = o.prefs.empty() ? defaultPrefsPath() : fs::path(o.prefs);
         cfg.prefs = SqlitePrefStore::open(path, [sink](const std::string& line) {
-            if (sink->log) sink->log->warning(line);
-            else sink->early.push_back(line);
+            if (sink->log)
+                sink->log->warning(line);
+            else
+                sink->early.push_back(line);
         });
     }
     auto engine = std::make_unique<Engine>(std::move(cfg));
     sink->log = &engine->log();
-    for (const auto& w : sink->early) engine->log().warning(w);
+    for (const auto& w : sink->early)
+        engine->log().warning(w);
     installSubsystems(*engine);
     return engine;
 }
 
-bool loadScript(const std::string& path, ScriptPlayer*& out, std::unique_ptr<ScriptPlayer>& owner, std::string& error) {
+bool loadScript(const std::string& path, ScriptPlayer*& out, std::unique_ptr<ScriptPlayer>& owner,
+                std::string& error) {
     out = nullptr;
     if (path.empty()) {
         owner = std::make_unique<ScriptPlayer>(InputScript{});
@@ -138,7 +142,8 @@ int runHeadless(const RunOptions& o) {
     }
     std::vector<std::string> errors;
     if (!engine->scenes().loadNow(scene, errors)) {
-        for (const auto& e : errors) std::fprintf(stderr, "kerbside: %s\n", e.c_str());
+        for (const auto& e : errors)
+            std::fprintf(stderr, "kerbside: %s\n", e.c_str());
         return kExitSceneFailed;
     }
     for (std::uint64_t f = 1; f <= frames && !engine->app().quitRequested(); ++f) {
@@ -182,7 +187,8 @@ int checkScenes(const RunOptions& o) {
     }
     for (const auto& line : engine->log().lines())
         if (line.level != LogLevel::Info) problems.push_back(line.text);
-    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    for (const auto& p : problems)
+        std::printf("%s\n", p.c_str());
     std::printf("checked %d scenes and %d templates: %zu problem%s\n", scenes, templates, problems.size(),
                 problems.size() == 1 ? "" : "s");
     return problems.empty() ? kExitOk : kExitFailure;

@@ -16,9 +16,12 @@ void ScriptPlayer::pointer(Engine& engine, InputEventType type, float x, float y
     // The pointer acts as the first touch, as a mouse does in a window.
     InputEvent t = e;
     t.touchId = 0;
-    if (type == InputEventType::PointerDown) t.type = InputEventType::TouchDown;
-    else if (type == InputEventType::PointerUp) t.type = InputEventType::TouchUp;
-    else t.type = InputEventType::TouchMove;
+    if (type == InputEventType::PointerDown)
+        t.type = InputEventType::TouchDown;
+    else if (type == InputEventType::PointerUp)
+        t.type = InputEventType::TouchUp;
+    else
+        t.type = InputEventType::TouchMove;
     engine.input().queue(t);
 }
 
@@ -43,7 +46,9 @@ bool ScriptPlayer::apply(Engine& engine, std::uint64_t frame, std::string& error
 }
 
 namespace {
-ScriptTargets* targets(Engine& engine) { return engine.subsystem<ScriptTargets>(); }
+ScriptTargets* targets(Engine& engine) {
+    return engine.subsystem<ScriptTargets>();
+}
 } // namespace
 
 bool ScriptPlayer::run(Engine& engine, const ScriptStep& s, std::string& error) {
@@ -60,7 +65,9 @@ bool ScriptPlayer::run(Engine& engine, const ScriptStep& s, std::string& error) 
         }
         return true;
     }
-    case ScriptStep::Kind::Axis: engine.input().setAxisOverride(s.name, s.value); return true;
+    case ScriptStep::Kind::Axis:
+        engine.input().setAxisOverride(s.name, s.value);
+        return true;
     case ScriptStep::Kind::Pointer:
         pointer(engine,
                 s.button == ScriptStep::Button::Down ? InputEventType::PointerDown
@@ -73,7 +80,8 @@ bool ScriptPlayer::run(Engine& engine, const ScriptStep& s, std::string& error) 
     case ScriptStep::Kind::PressObject: {
         ScriptTargets* t = targets(engine);
         if (!t) {
-            error = where + "this build has no UI event system or physics service, so it cannot click or press";
+            error =
+                where + "this build has no UI event system or physics service, so it cannot click or press";
             return false;
         }
         std::string why;
@@ -117,9 +125,12 @@ bool ScriptPlayer::run(Engine& engine, const ScriptStep& s, std::string& error) 
     }
     case ScriptStep::Kind::SetPref: {
         const auto& p = s.pref;
-        if (p.contains("int")) engine.prefs().setInt(s.name, p["int"].get<std::int32_t>());
-        else if (p.contains("float")) engine.prefs().setFloat(s.name, p["float"].get<float>());
-        else engine.prefs().setString(s.name, p["string"].get<std::string>());
+        if (p.contains("int"))
+            engine.prefs().setInt(s.name, p["int"].get<std::int32_t>());
+        else if (p.contains("float"))
+            engine.prefs().setFloat(s.name, p["float"].get<float>());
+        else
+            engine.prefs().setString(s.name, p["string"].get<std::string>());
         return true;
     }
     }
@@ -130,13 +141,26 @@ void ScriptPlayer::recordEvent(std::uint64_t frame, const InputEvent& e) {
     nlohmann::json j;
     j["frame"] = frame;
     switch (e.type) {
-    case InputEventType::KeyDown: j["key"] = keyName(e.key), j["state"] = "down"; break;
-    case InputEventType::KeyUp: j["key"] = keyName(e.key), j["state"] = "up"; break;
-    case InputEventType::PointerMove: j["pointer"] = {e.x, e.y}, j["button"] = "move"; break;
-    case InputEventType::PointerDown: j["pointer"] = {e.x, e.y}, j["button"] = "down"; break;
-    case InputEventType::PointerUp: j["pointer"] = {e.x, e.y}, j["button"] = "up"; break;
-    case InputEventType::AxisValue: j["axis"] = e.axis, j["value"] = e.value; break;
-    default: return;
+    case InputEventType::KeyDown:
+        j["key"] = keyName(e.key), j["state"] = "down";
+        break;
+    case InputEventType::KeyUp:
+        j["key"] = keyName(e.key), j["state"] = "up";
+        break;
+    case InputEventType::PointerMove:
+        j["pointer"] = {e.x, e.y}, j["button"] = "move";
+        break;
+    case InputEventType::PointerDown:
+        j["pointer"] = {e.x, e.y}, j["button"] = "down";
+        break;
+    case InputEventType::PointerUp:
+        j["pointer"] = {e.x, e.y}, j["button"] = "up";
+        break;
+    case InputEventType::AxisValue:
+        j["axis"] = e.axis, j["value"] = e.value;
+        break;
+    default:
+        return;
     }
     recorded_.push_back(std::move(j));
 }

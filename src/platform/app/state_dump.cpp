@@ -36,7 +36,8 @@ json dumpState(Engine& engine) {
             jc["enabled"] = c->enabled();
             json fields = json::object();
             if (const TypeInfo* t = c->typeInfo())
-                for (const FieldInfo& f : t->fields) fields[f.name] = f.write(*c);
+                for (const FieldInfo& f : t->fields)
+                    fields[f.name] = f.write(*c);
             jc["fields"] = std::move(fields);
             comps.push_back(std::move(jc));
         }
@@ -46,14 +47,18 @@ json dumpState(Engine& engine) {
     d["objects"] = std::move(objects);
 
     json statics = json::object();
-    for (const StaticFieldInfo* s : TypeRegistry::global().statics()) statics[s->name] = s->write();
+    for (const StaticFieldInfo* s : TypeRegistry::global().statics())
+        statics[s->name] = s->write();
     d["statics"] = std::move(statics);
 
     json prefs = json::object();
     for (const PrefEntry& e : engine.prefs().entries()) {
-        if (auto* i = std::get_if<std::int32_t>(&e.value)) prefs[e.key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&e.value)) prefs[e.key] = {{"float", *f}};
-        else prefs[e.key] = {{"string", std::get<std::string>(e.value)}};
+        if (auto* i = std::get_if<std::int32_t>(&e.value))
+            prefs[e.key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&e.value))
+            prefs[e.key] = {{"float", *f}};
+        else
+            prefs[e.key] = {{"string", std::get<std::string>(e.value)}};
     }
     d["prefs"] = std::move(prefs);
 

@@ -7,12 +7,20 @@ namespace ks {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
-std::string Component::typeName() const { return type_ ? type_->name : typeid(*this).name(); }
+std::string Component::typeName() const {
+    return type_ ? type_->name : typeid(*this).name();
+}
 
-void Component::setEnabled(bool on) { owner_->engine().setEnabled(*this, on); }
+void Component::setEnabled(bool on) {
+    owner_->engine().setEnabled(*this, on);
+}
 
 namespace {
 Scheduler::Clock clockOf(const Engine& e) {
@@ -27,8 +35,12 @@ RoutineId Component::startRoutine(Routine routine) {
     return e.scheduler().start(*this, std::move(routine), clockOf(e));
 }
 
-void Component::stopRoutine(RoutineId id) { engine().scheduler().stop(id); }
-void Component::stopAllRoutines() { engine().scheduler().stopRoutines(*this); }
+void Component::stopRoutine(RoutineId id) {
+    engine().scheduler().stop(id);
+}
+void Component::stopAllRoutines() {
+    engine().scheduler().stopRoutines(*this);
+}
 
 void Component::invoke(std::function<void()> fn, float delay) {
     engine().scheduler().invoke(*this, std::move(fn), delay, -1, clockOf(engine()));
@@ -38,7 +50,11 @@ void Component::invokeRepeating(std::function<void()> fn, float delay, float rat
     engine().scheduler().invoke(*this, std::move(fn), delay, rate < 0 ? 0 : rate, clockOf(engine()));
 }
 
-void Component::cancelInvokes() { engine().scheduler().cancelInvokes(*this); }
-bool Component::isInvoking() const { return engine().scheduler().hasInvokes(*this); }
+void Component::cancelInvokes() {
+    engine().scheduler().cancelInvokes(*this);
+}
+bool Component::isInvoking() const {
+    return engine().scheduler().hasInvokes(*this);
+}
 
 } // namespace ks

@@ -35,8 +35,7 @@ public:
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return live_; }
 
-    template <class T>
-    T* getComponent() const;
+    template <class T> T* getComponent() const;
 
     // Timed routines: start running inside this call, up to their first wait; they end with the
     // object (destroyed or deactivated).
@@ -78,16 +77,15 @@ private:
     const TypeInfo* type_ = nullptr;
     HookMask hooks_ = 0;
     bool enabled_ = true;
-    bool live_ = false;     // enabled and active in hierarchy (the enable hook has run)
-    bool created_ = false;  // creation hook has run
-    bool started_ = false;  // start hook has run
+    bool live_ = false;    // enabled and active in hierarchy (the enable hook has run)
+    bool created_ = false; // creation hook has run
+    bool started_ = false; // start hook has run
     bool startQueued_ = false;
 };
 
 // Which hooks a component type overrides, found at compile time: &T::hook names the base's function
 // exactly when T does not override it.
-template <class T>
-constexpr HookMask hookMaskOf() {
+template <class T> constexpr HookMask hookMaskOf() {
     HookMask m = 0;
     if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Component::*)()>) m |= HookMask(Hook::Update);
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>)

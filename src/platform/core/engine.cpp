@@ -28,7 +28,8 @@ void forEach(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
     fn(o);
     // Children may change while visiting: walk a snapshot.
     std::vector<Transform*> children = o.transform().children();
-    for (Transform* c : children) forEach(c->sceneObject(), fn);
+    for (Transform* c : children)
+        forEach(c->sceneObject(), fn);
 }
 
 std::string describeError(std::exception_ptr error, bool& missing) {
@@ -46,13 +47,18 @@ std::string describeError(std::exception_ptr error, bool& missing) {
 }
 } // namespace
 
-ObjectTable* currentObjectTable() { return currentEngine ? &currentEngine->table() : nullptr; }
-
-void throwMissingReference(const char* what) {
-    throw MissingReferenceError(std::string("a reference of type ") + what + " is empty or its object was destroyed");
+ObjectTable* currentObjectTable() {
+    return currentEngine ? &currentEngine->table() : nullptr;
 }
 
-Engine* Engine::currentOrNull() { return currentEngine; }
+void throwMissingReference(const char* what) {
+    throw MissingReferenceError(std::string("a reference of type ") + what +
+                                " is empty or its object was destroyed");
+}
+
+Engine* Engine::currentOrNull() {
+    return currentEngine;
+}
 
 Engine& Engine::current() {
     if (!currentEngine) throw std::logic_error("no engine is running");
@@ -61,9 +67,11 @@ Engine& Engine::current() {
 
 Engine::Engine(EngineConfig config)
     : assets_(std::move(config.assets)), headless_(config.headless),
-      prefs_(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPrefStore>()), app_(log_, headless_),
-      scheduler_([this](Component& c, const char* what, std::exception_ptr e) { reportHookError(c, what, e); },
-                 [this](Component& c, const std::function<void()>& fn) { guarded(c, "delayed call", fn); }) {
+      prefs_(config.prefs ? std::move(config.prefs) : std::make_unique<MemoryPrefStore>()),
+      app_(log_, headless_),
+      scheduler_(
+          [this](Component& c, const char* what, std::exception_ptr e) { reportHookError(c, what, e); },
+          [this](Component& c, const std::function<void()>& fn) { guarded(c, "delayed call", fn); }) {
     currentEngine = this;
     liveEngines.push_back(this);
     log_.setStderr(config.logToStderr);
@@ -76,7 +84,8 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
     currentEngine = this;
     // Objects leave with their hooks, as at a scene change; then the services go.
-    for (SceneObject* r : std::vector<SceneObject*>(roots_)) markDestroy(*r);
+    for (SceneObject* r : std::vector<SceneObject*>(roots_))
+        markDestroy(*r);
     for (auto& o : objects_)
         if (o->prototype_ && !o->parent()) markDestroy(*o);
     processDestroys();
@@ -86,10 +95,13 @@ Engine::~Engine() {
     currentEngine = liveEngines.empty() ? nullptr : liveEngines.back();
 }
 
-void Engine::addSubsystem(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+void Engine::addSubsystem(std::unique_ptr<Subsystem> s) {
+    subsystems_.push_back(std::move(s));
+}
 
 void Engine::notifySceneLoaded() {
-    for (auto& s : subsystems_) s->sceneLoaded(*this);
+    for (auto& s : subsystems_)
+        s->sceneLoaded(*this);
 }
 
 // ---------------------------------------------------------------- objects
@@ -150,9 +162,10 @@ void Engine::discard(SceneObject& root) {
     }
     purgeLists();
     std::sort(all.begin(), all.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](const auto& p) { return std::binary_search(all.begin(), all.end(), p.get()); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [&](const auto& p) { return std::binary_search(all.begin(), all.end(), p.get()); }),
+        objects_.end());
 }
 
 void Engine::makePrototype(SceneObject& root) {
@@ -162,7 +175,8 @@ void Engine::makePrototype(SceneObject& root) {
     });
 }
 
-void Engine::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const TypeInfo* type, HookMask hooks) {
+void Engine::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const TypeInfo* type,
+                             HookMask hooks) {
     if (!type) type = TypeRegistry::global().find(typeid(*c));
     c->owner_ = &o;
     c->type_ = type;
@@ -195,8 +209,10 @@ void Engine::setActive(SceneObject& o, bool on) {
 void Engine::setEnabled(Component& c, bool on) {
     if (c.enabled_ == on) return;
     c.enabled_ = on;
-    if (on && c.owner_->activeInHierarchy_ && !c.live_ && !c.destroyRequested()) enableComponent(c);
-    else if (!on && c.live_) disableComponent(c);
+    if (on && c.owner_->activeInHierarchy_ && !c.live_ && !c.destroyRequested())
+        enableComponent(c);
+    else if (!on && c.live_)
+        disableComponent(c);
 }
 
 void Engine::enableComponent(Component& c) {
@@ -228,18 +244,21 @@ void Engine::updateActivation(SceneObject& o) {
                     c.created_ = true;
                     guarded(c, "onCreate", [&c] { c.onCreate(); });
                 }
-                if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && !c.destroyRequested()) enableComponent(c);
+                if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && !c.destroyRequested())
+                    enableComponent(c);
             }
         } else {
             for (auto& c : o.components_) {
                 scheduler_.stopRoutines(*c);
                 if (c->live_) disableComponent(*c);
             }
-            for (auto& s : subsystems_) s->objectDeactivated(o);
+            for (auto& s : subsystems_)
+                s->objectDeactivated(o);
         }
     }
     std::vector<Transform*> children = o.transform_.children();
-    for (Transform* ch : children) updateActivation(ch->sceneObject());
+    for (Transform* ch : children)
+        updateActivation(ch->sceneObject());
 }
 
 void Engine::reparented(SceneObject& o, SceneObject* oldParent) {
@@ -270,8 +289,8 @@ public:
 SceneObject& Engine::cloneTree(const SceneObject& original) {
     TreeMap map;
     std::vector<std::pair<const Component*, Component*>> comps;
-    std::function<SceneObject&(const SceneObject&, Transform*)> build = [&](const SceneObject& src,
-                                                                           Transform* parent) -> SceneObject& {
+    std::function<SceneObject&(const SceneObject&, Transform*)> build =
+        [&](const SceneObject& src, Transform* parent) -> SceneObject& {
         SceneObject& dst = newDetachedObject(src.name_);
         dst.tag_ = src.tag_;
         dst.layer_ = src.layer_;
@@ -305,17 +324,20 @@ SceneObject& Engine::cloneTree(const SceneObject& original) {
             map.map_[c.get()] = raw;
             comps.emplace_back(c.get(), raw);
         }
-        for (Transform* ch : src.transform_.children_) build(ch->sceneObject(), &dst.transform_);
+        for (Transform* ch : src.transform_.children_)
+            build(ch->sceneObject(), &dst.transform_);
         return dst;
     };
     SceneObject& root = build(original, nullptr);
     // Fields last, once every object of the copy exists, so inner references map onto the copy.
     for (auto& [from, to] : comps)
-        for (const FieldInfo& f : from->type_->fields) f.copy(*from, *to, map);
+        for (const FieldInfo& f : from->type_->fields)
+            f.copy(*from, *to, map);
     return root;
 }
 
-SceneObject& Engine::spawn(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject& Engine::spawn(const SceneObject& original, Vector3 position, Quaternion rotation,
+                           Transform* parent) {
     SceneObject& root = cloneTree(original);
     link(root, parent);
     // The pose is set before the copy's creation steps run.
@@ -337,7 +359,8 @@ void Engine::markDestroy(SceneObject& o) {
     if (o.destroyRequested_) return;
     forEach(o, [](SceneObject& x) {
         x.destroyRequested_ = true;
-        for (auto& c : x.components_) c->destroyRequested_ = true;
+        for (auto& c : x.components_)
+            c->destroyRequested_ = true;
     });
     pendingDestroy_.push_back(&o);
 }
@@ -377,7 +400,8 @@ void Engine::destroyComponentNow(Component& c) {
     if (c.live_) disableComponent(c);
     if (c.created_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
     scheduler_.removeOwner(c);
-    for (auto& s : subsystems_) s->componentDestroyed(c);
+    for (auto& s : subsystems_)
+        s->componentDestroyed(c);
     table_.remove(c);
     removed_.push_back(&c);
 }
@@ -389,7 +413,8 @@ void Engine::destroyNow(SceneObject& o) {
     std::vector<SceneObject*> all;
     forEach(o, [&](SceneObject& x) { all.push_back(&x); });
     for (SceneObject* x : all)
-        for (auto& c : x->components_) destroyComponentNow(*c);
+        for (auto& c : x->components_)
+            destroyComponentNow(*c);
     if (Transform* p = o.transform_.parent_) {
         auto& c = p->children_;
         c.erase(std::remove(c.begin(), c.end(), &o.transform_), c.end());
@@ -498,13 +523,15 @@ Component* Engine::findComponentOfType(const TypeInfo& type) const {
 
 std::vector<SceneObject*> Engine::sceneObjects() const {
     std::vector<SceneObject*> out;
-    for (SceneObject* r : roots_) forEach(*r, [&](SceneObject& o) { out.push_back(&o); });
+    for (SceneObject* r : roots_)
+        forEach(*r, [&](SceneObject& o) { out.push_back(&o); });
     return out;
 }
 
 SceneObject* Engine::findByPath(std::string_view path) const {
     std::vector<Transform*> level;
-    for (SceneObject* r : roots_) level.push_back(&r->transform_);
+    for (SceneObject* r : roots_)
+        level.push_back(&r->transform_);
     return findInLevel(level, path);
 }
 
@@ -535,8 +562,7 @@ void Engine::runStarts() {
     pendingStart_.clear();
 }
 
-template <void (Component::*HookFn)()>
-void Engine::runList(std::vector<Component*>& list, const char* name) {
+template <void (Component::*HookFn)()> void Engine::runList(std::vector<Component*>& list, const char* name) {
     // Components added during the pass are not started yet; the bound keeps the pass to this frame's.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -563,16 +589,19 @@ void Engine::frame(double unscaledDt) {
     runStarts();
 
     input_.beginFrame(static_cast<float>(unscaledDt));
-    for (auto& s : subsystems_) s->beginFrame(*this);
+    for (auto& s : subsystems_)
+        s->beginFrame(*this);
 
-    time_.accumulator_ = std::min(time_.accumulator_ + time_.deltaTime_, static_cast<double>(time_.maximumDeltaTime_));
+    time_.accumulator_ =
+        std::min(time_.accumulator_ + time_.deltaTime_, static_cast<double>(time_.maximumDeltaTime_));
     const double step = time_.fixedDeltaTime_;
     while (time_.accumulator_ + 1e-9 >= step) {
         time_.accumulator_ -= step;
         time_.fixedTime_ += step;
         time_.inPhysicsStep_ = true;
         runList<&Component::onPhysicsStep>(physicsList_, "onPhysicsStep");
-        for (auto& s : subsystems_) s->physicsStep(*this, time_.fixedDeltaTime_);
+        for (auto& s : subsystems_)
+            s->physicsStep(*this, time_.fixedDeltaTime_);
         time_.inPhysicsStep_ = false;
     }
 
@@ -582,9 +611,11 @@ void Engine::frame(double unscaledDt) {
     runDelayedDestroys();
 
     runList<&Component::onLateUpdate>(lateList_, "onLateUpdate");
-    for (auto& s : subsystems_) s->afterLateUpdate(*this);
+    for (auto& s : subsystems_)
+        s->afterLateUpdate(*this);
     runList<&Component::onGui>(guiList_, "onGui");
-    for (auto& s : subsystems_) s->render(*this);
+    for (auto& s : subsystems_)
+        s->render(*this);
 
     processDestroys();
     scenes_->applyPendingLoad();

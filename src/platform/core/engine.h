@@ -22,9 +22,9 @@ namespace ks {
 class SceneManager;
 
 struct EngineConfig {
-    std::filesystem::path assets;        // the assets folder (scenes/, templates/, sounds/ ...)
-    bool headless = true;                // no window, no sound device
-    std::unique_ptr<PrefStore> prefs;    // null: an in-memory store
+    std::filesystem::path assets;     // the assets folder (scenes/, templates/, sounds/ ...)
+    bool headless = true;             // no window, no sound device
+    std::unique_ptr<PrefStore> prefs; // null: an in-memory store
     std::optional<std::filesystem::path> logFile;
     bool logToStderr = true;
 };
@@ -66,12 +66,11 @@ public:
     void addSubsystem(std::unique_ptr<Subsystem> s);
     // Tells every service that a new scene has entered (the scene manager calls it after each load).
     void notifySceneLoaded();
-    template <class F>
-    void forEachSubsystem(F&& fn) const {
-        for (const auto& s : subsystems_) fn(*s);
+    template <class F> void forEachSubsystem(F&& fn) const {
+        for (const auto& s : subsystems_)
+            fn(*s);
     }
-    template <class S>
-    S* subsystem() const {
+    template <class S> S* subsystem() const {
         for (const auto& s : subsystems_)
             if (auto* p = dynamic_cast<S*>(s.get())) return p;
         return nullptr;
@@ -80,7 +79,8 @@ public:
     // A new, active object at the scene root (or under `parent`); its hooks run at once.
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
     // A copy of an object or template prototype, with references inside the copy remapped.
-    SceneObject& spawn(const SceneObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    SceneObject& spawn(const SceneObject& original, Vector3 position, Quaternion rotation,
+                       Transform* parent = nullptr);
     SceneObject& spawn(const SceneObject& original, Transform* parent = nullptr);
     // Destroys at the end of this frame, or after a delay in scaled time.
     void destroy(SceneObject& o, float delay = 0);
@@ -92,10 +92,8 @@ public:
     SceneObject* find(std::string_view nameOrPath) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    template <class T>
-    T* findComponent(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> findComponents(bool includeInactive = false) const;
+    template <class T> T* findComponent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const;
     // The first live component of a registered type (or one derived from it), in creation order.
     Component* findComponentOfType(const TypeInfo& type) const;
     // Every object of the scene (and kept-alive ones), depth-first from the roots in order.
@@ -108,8 +106,7 @@ public:
     void frame(double unscaledDt);
 
     // Calls `fn` for a component's hook: an error escaping it is logged as one line and the frame goes on.
-    template <class F>
-    void guarded(Component& c, const char* hook, F&& fn) {
+    template <class F> void guarded(Component& c, const char* hook, F&& fn) {
         try {
             fn();
         } catch (...) {
@@ -120,7 +117,8 @@ public:
 
     // --- used by scene objects, components and the scene loader ---
     SceneObject& newDetachedObject(std::string name); // built outside the scene; see enterScene
-    void enterScene(SceneObject& root, Transform* parent); // attaches a built tree and runs its creation steps
+    void enterScene(SceneObject& root,
+                    Transform* parent); // attaches a built tree and runs its creation steps
     void makePrototype(SceneObject& root);
     SceneObject& copyDetached(const SceneObject& original) { return cloneTree(original); }
     void linkDetached(SceneObject& child, Transform& parent);
@@ -145,8 +143,7 @@ private:
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void runStarts();
-    template <void (Component::*Hook)()>
-    void runList(std::vector<Component*>& list, const char* name);
+    template <void (Component::*Hook)()> void runList(std::vector<Component*>& list, const char* name);
     void runDelayedDestroys();
     void destroyNow(SceneObject& o);
     void destroyComponentNow(Component& c);
@@ -181,8 +178,7 @@ private:
     std::vector<Component*> removed_; // destroyed this pass, still in the hook lists
 };
 
-template <class T>
-T* Engine::findComponent(bool includeInactive) const {
+template <class T> T* Engine::findComponent(bool includeInactive) const {
     for (const auto& o : objects_) {
         if (!o->inScene_ || o->prototype_ || (!includeInactive && !o->activeInHierarchy_)) continue;
         if (T* c = o->getComponent<T>()) return c;
@@ -190,12 +186,12 @@ T* Engine::findComponent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Engine::findComponents(bool includeInactive) const {
+template <class T> std::vector<T*> Engine::findComponents(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
         if (!o->inScene_ || o->prototype_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-        for (T* c : o->getComponents<T>()) out.push_back(c);
+        for (T* c : o->getComponents<T>())
+            out.push_back(c);
     }
     return out;
 }

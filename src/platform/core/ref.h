@@ -18,8 +18,7 @@ ObjectTable* currentObjectTable();
 
 // A weak handle to a scene object or a component: compares empty once the object is destroyed.
 // Dereferencing an empty handle raises MissingReferenceError.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -66,8 +65,7 @@ private:
 #include "platform/core/object_table.h"
 
 namespace ks {
-template <class T>
-T* Ref<T>::get() const {
+template <class T> T* Ref<T>::get() const {
     if (serial_ == 0) return nullptr;
     ObjectTable* table = currentObjectTable();
     if (!table) return nullptr;

@@ -10,7 +10,9 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::setActive(bool on) { engine_->setActive(*this, on); }
+void SceneObject::setActive(bool on) {
+    engine_->setActive(*this, on);
+}
 
 Component& SceneObject::addComponent(const TypeInfo& type) {
     auto c = type.create();

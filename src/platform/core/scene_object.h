@@ -35,23 +35,19 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    SceneObject* parent() const { return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr; }
+    SceneObject* parent() const {
+        return transform_.parent() ? &transform_.parent()->sceneObject() : nullptr;
+    }
 
-    template <class T>
-    T& addComponent();
+    template <class T> T& addComponent();
     Component& addComponent(const TypeInfo& type);
 
-    template <class T>
-    T* getComponent() const;
-    template <class T>
-    std::vector<T*> getComponents() const;
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
     // This object first, then its descendants depth-first.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* getComponentInParent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool keptAlive() const { return keepAlive_; }
@@ -62,8 +58,7 @@ private:
     friend class Engine;
     friend class Transform;
     void attach(std::unique_ptr<Component> c, const TypeInfo* type, HookMask hooks);
-    template <class T>
-    void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class T> void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     Engine* engine_;
     std::string name_;
@@ -78,29 +73,25 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T>
-T* Component::getComponent() const {
+template <class T> T* Component::getComponent() const {
     return owner_->getComponent<T>();
 }
 
-template <class T>
-T& SceneObject::addComponent() {
+template <class T> T& SceneObject::addComponent() {
     auto c = std::make_unique<T>();
     T& ref = *c;
     attach(std::move(c), nullptr, hookMaskOf<T>());
     return ref;
 }
 
-template <class T>
-T* SceneObject::getComponent() const {
+template <class T> T* SceneObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->destroyRequested())
             if (auto* p = dynamic_cast<T*>(c.get())) return p;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponents() const {
+template <class T> std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroyRequested())
@@ -124,22 +115,19 @@ void SceneObject::collect(std::vector<T*>& out, bool includeInactive, bool first
     }
 }
 
-template <class T>
-T* SceneObject::getComponentInChildren(bool includeInactive) const {
+template <class T> T* SceneObject::getComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
     collect(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
-template <class T>
-std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     collect(out, includeInactive, false);
     return out;
 }
 
-template <class T>
-T* SceneObject::getComponentInParent() const {
+template <class T> T* SceneObject::getComponentInParent() const {
     for (const SceneObject* o = this; o; o = o->parent())
         if (T* p = o->getComponent<T>()) return p;
     return nullptr;

@@ -13,7 +13,8 @@ std::vector<SubsystemFactory>& subsystemFactories() {
 
 void installSubsystems(Engine& engine) {
     std::vector<SubsystemFactory> sorted = subsystemFactories();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
     for (const auto& f : sorted)
         if (auto s = f.create(engine)) engine.addSubsystem(std::move(s));
 }

@@ -19,7 +19,8 @@ struct SubsystemFactory {
 std::vector<SubsystemFactory>& subsystemFactories();
 
 struct SubsystemRegistrar {
-    SubsystemRegistrar(int order, const char* name, std::function<std::unique_ptr<Subsystem>(Engine&)> create) {
+    SubsystemRegistrar(int order, const char* name,
+                       std::function<std::unique_ptr<Subsystem>(Engine&)> create) {
         subsystemFactories().push_back({order, name, std::move(create)});
     }
 };

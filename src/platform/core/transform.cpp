@@ -43,7 +43,9 @@ Vector3 Transform::inverseTransformPoint(Vector3 p) const {
     return divide(rotation().inverse() * (p - position()), lossyScale());
 }
 
-Vector3 Transform::transformVector(Vector3 v) const { return rotation() * Vector3::scale(lossyScale(), v); }
+Vector3 Transform::transformVector(Vector3 v) const {
+    return rotation() * Vector3::scale(lossyScale(), v);
+}
 
 Vector3 Transform::inverseTransformVector(Vector3 v) const {
     return divide(rotation().inverse() * v, lossyScale());
@@ -97,7 +99,8 @@ void Transform::setSiblingIndex(int index) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -132,14 +135,18 @@ void Transform::translate(Vector3 d, Space space) {
 
 void Transform::rotate(Vector3 eulers, Space space) {
     Quaternion q = Quaternion::euler(eulers);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::angleAxis(degrees, axis);
-    if (space == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        localRotation_ = (localRotation_ * q).normalized();
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::rotateAround(Vector3 point, Vector3 axis, float degrees) {

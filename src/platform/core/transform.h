@@ -58,7 +58,9 @@ public:
     void rotate(Vector3 axis, float degrees, Space space = Space::Self);
     void rotateAround(Vector3 point, Vector3 axis, float degrees);
     void lookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
-    void lookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { lookAt(target.position(), worldUp); }
+    void lookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        lookAt(target.position(), worldUp);
+    }
 
     Vector3 transformPoint(Vector3 p) const;
     Vector3 inverseTransformPoint(Vector3 p) const;

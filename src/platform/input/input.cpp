@@ -7,7 +7,9 @@
 
 namespace ks {
 
-Input::Input() { setAxes(defaultAxes()); }
+Input::Input() {
+    setAxes(defaultAxes());
+}
 
 std::vector<AxisConfig> Input::defaultAxes() {
     std::vector<AxisConfig> a;
@@ -43,10 +45,16 @@ void Input::setAxes(std::vector<AxisConfig> axes) {
     states_.assign(configs_.size(), {});
 }
 
-void Input::setAxisOverride(const std::string& name, float value) { overrides_[name] = value; }
+void Input::setAxisOverride(const std::string& name, float value) {
+    overrides_[name] = value;
+}
 
-bool Input::anyKey() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }); }
-bool Input::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
+bool Input::anyKey() const {
+    return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; });
+}
+bool Input::anyKeyDown() const {
+    return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; });
+}
 
 void Input::setKey(Key k, bool down) {
     std::size_t i = index(k);
@@ -61,9 +69,15 @@ void Input::apply(const InputEvent& e) {
         e.type == InputEventType::PointerUp)
         pointerSeen_ = true;
     switch (e.type) {
-    case InputEventType::KeyDown: setKey(e.key, true); break;
-    case InputEventType::KeyUp: setKey(e.key, false); break;
-    case InputEventType::PointerMove: pointer_ = {e.x, e.y}; break;
+    case InputEventType::KeyDown:
+        setKey(e.key, true);
+        break;
+    case InputEventType::KeyUp:
+        setKey(e.key, false);
+        break;
+    case InputEventType::PointerMove:
+        pointer_ = {e.x, e.y};
+        break;
     case InputEventType::PointerDown:
         pointer_ = {e.x, e.y};
         if (e.button >= 0 && e.button < 3) {
@@ -80,9 +94,12 @@ void Input::apply(const InputEvent& e) {
             if (e.button == 0) setKey(Key::Mouse0, false);
         }
         break;
-    case InputEventType::Wheel: wheelAccum_ += e.value; break;
+    case InputEventType::Wheel:
+        wheelAccum_ += e.value;
+        break;
     case InputEventType::TouchDown: {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.touchId; });
         if (it == touches_.end()) touches_.push_back({e.touchId, {e.x, e.y}, {}, TouchPhase::Began});
         break;
     }
@@ -101,19 +118,27 @@ void Input::apply(const InputEvent& e) {
                 t.phase = TouchPhase::Ended;
             }
         break;
-    case InputEventType::AxisValue: setAxisOverride(e.axis, e.value); break;
-    case InputEventType::Resized: setScreenSize(e.width, e.height); break;
-    default: break;
+    case InputEventType::AxisValue:
+        setAxisOverride(e.axis, e.value);
+        break;
+    case InputEventType::Resized:
+        setScreenSize(e.width, e.height);
+        break;
+    default:
+        break;
     }
 }
 
 void Input::beginFrame(float dt) {
     down_.fill(false);
     up_.fill(false);
-    for (int b = 0; b < 3; ++b) buttonDown_[b] = buttonUp_[b] = false;
+    for (int b = 0; b < 3; ++b)
+        buttonDown_[b] = buttonUp_[b] = false;
     // Touches that ended last frame leave; the rest become stationary until they move again.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                  }),
                    touches_.end());
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -121,7 +146,8 @@ void Input::beginFrame(float dt) {
     }
     frameEvents_ = std::move(pending_);
     pending_.clear();
-    for (const InputEvent& e : frameEvents_) apply(e);
+    for (const InputEvent& e : frameEvents_)
+        apply(e);
 
     pointerDelta_ = pointerKnown_ ? pointer_ - lastPointer_ : Vector2{};
     lastPointer_ = pointer_;
@@ -133,10 +159,17 @@ void Input::beginFrame(float dt) {
         const AxisConfig& c = configs_[i];
         AxisState& s = states_[i];
         switch (c.source) {
-        case AxisConfig::Source::MouseX: s.value = s.raw = pointerDelta_.x * c.scale; continue;
-        case AxisConfig::Source::MouseY: s.value = s.raw = pointerDelta_.y * c.scale; continue;
-        case AxisConfig::Source::Wheel: s.value = s.raw = wheel_ * c.scale; continue;
-        case AxisConfig::Source::Keys: break;
+        case AxisConfig::Source::MouseX:
+            s.value = s.raw = pointerDelta_.x * c.scale;
+            continue;
+        case AxisConfig::Source::MouseY:
+            s.value = s.raw = pointerDelta_.y * c.scale;
+            continue;
+        case AxisConfig::Source::Wheel:
+            s.value = s.raw = wheel_ * c.scale;
+            continue;
+        case AxisConfig::Source::Keys:
+            break;
         }
         bool pos = std::any_of(c.positive.begin(), c.positive.end(), [&](Key k) { return getKey(k); });
         bool neg = std::any_of(c.negative.begin(), c.negative.end(), [&](Key k) { return getKey(k); });

@@ -8,7 +8,8 @@ float AnimationCurve::evaluate(float t) const {
     if (keys.empty()) return 0;
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;
@@ -23,6 +24,8 @@ AnimationCurve AnimationCurve::linear(float t0, float v0, float t1, float v1) {
     return {{{t0, v0, slope, slope}, {t1, v1, slope, slope}}};
 }
 
-AnimationCurve AnimationCurve::constant(float t0, float t1, float v) { return {{{t0, v, 0, 0}, {t1, v, 0, 0}}}; }
+AnimationCurve AnimationCurve::constant(float t0, float t1, float v) {
+    return {{{t0, v, 0, 0}, {t1, v, 0, 0}}};
+}
 
 } // namespace ks

@@ -43,8 +43,8 @@ Matrix4 Camera::viewMatrix() const {
 Matrix4 Camera::projectionMatrix(int sw, int sh) const {
     float a = aspect(sw, sh);
     if (orthographic)
-        return Matrix4::orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                                     nearClipPlane, farClipPlane);
+        return Matrix4::orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                     orthographicSize, nearClipPlane, farClipPlane);
     return Matrix4::perspective(fieldOfView, a, nearClipPlane, farClipPlane);
 }
 
@@ -57,7 +57,8 @@ Ray Camera::screenPointToRay(Vector2 p) const {
     const Transform& t = transform();
     if (orthographic) {
         float a = h > 0 ? w / h : 1;
-        Vector3 origin = t.position() + t.right() * (nx * orthographicSize * a) + t.up() * (ny * orthographicSize);
+        Vector3 origin =
+            t.position() + t.right() * (nx * orthographicSize * a) + t.up() * (ny * orthographicSize);
         return {origin, t.forward()};
     }
     float tanHalf = std::tan(fieldOfView * 0.5f * mathf::Deg2Rad);

@@ -12,18 +12,18 @@ namespace ks {
 class Camera : public Component {
 public:
     enum class Clear { Skybox = 0, SolidColor = 1, DepthOnly = 2, Nothing = 3 };
-    float fieldOfView = 60;       // vertical, degrees
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float depth = 0;              // higher draws later (on top)
+    float depth = 0; // higher draws later (on top)
     Clear clearFlags = Clear::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     Vector2 viewportPosition{0, 0}; // normalised viewport rect
     Vector2 viewportSize{1, 1};
     bool orthographic = false;
-    float orthographicSize = 5;    // half the view height in world units
-    std::string targetTexture;     // a named render target instead of the screen
-    int cullingMask = -1;          // layers drawn
+    float orthographicSize = 5; // half the view height in world units
+    std::string targetTexture;  // a named render target instead of the screen
+    int cullingMask = -1;       // layers drawn
 
     static Camera* main(const Engine& engine);
 

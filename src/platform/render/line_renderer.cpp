@@ -8,7 +8,8 @@ std::vector<Vector3> LineRenderer::worldPoints() const {
     if (useWorldSpace) return positions;
     std::vector<Vector3> out;
     out.reserve(positions.size());
-    for (const Vector3& p : positions) out.push_back(transform().transformPoint(p));
+    for (const Vector3& p : positions)
+        out.push_back(transform().transformPoint(p));
     return out;
 }
 

@@ -19,8 +19,12 @@ void ParticleSystem::play() {
     if (burst > 0) emit(burst);
 }
 
-void ParticleSystem::stop() { playing_ = false; }
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
+void ParticleSystem::clear() {
+    particles_.clear();
+}
 
 float ParticleSystem::random01() {
     rng_ = rng_ * 1664525u + 1013904223u;
@@ -52,7 +56,8 @@ void ParticleSystem::onUpdate() {
         p.velocity = p.velocity + gravity * dt;
         p.position = p.position + p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
     if (!playing_) return;
     elapsed_ += dt;

@@ -21,12 +21,12 @@ public:
 
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5;          // seconds of emission when not looping
-    float emissionRate = 10;     // particles per second
-    int burst = 0;               // particles emitted at once on play
+    float duration = 5;      // seconds of emission when not looping
+    float emissionRate = 10; // particles per second
+    int burst = 0;           // particles emitted at once on play
     float lifetime = 1;
     float speed = 2;
-    float spreadAngle = 25;      // degrees off the forward axis
+    float spreadAngle = 25; // degrees off the forward axis
     float startSize = 0.3f, endSize = 0.1f;
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};

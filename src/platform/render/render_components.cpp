@@ -6,7 +6,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/component_type.h"
 
-
 using ks::Light;
 using ks::LineRenderer;
 using ks::MeshRenderer;

@@ -35,7 +35,8 @@ Color colorOf(const nlohmann::json& j, Color fallback) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return fallback;
     for (const auto& x : j)
         if (!x.is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 } // namespace
 
@@ -52,7 +53,8 @@ TextureId RenderSystem::renderTarget(const std::string& name) {
     auto it = targets_.find(name);
     if (it != targets_.end()) return it->second;
     int w = 256, h = 256;
-    if (auto at = name.find('@'); at != std::string::npos) std::sscanf(name.c_str() + at + 1, "%dx%d", &w, &h);
+    if (auto at = name.find('@'); at != std::string::npos)
+        std::sscanf(name.c_str() + at + 1, "%dx%d", &w, &h);
     w = std::clamp(w, 16, 4096);
     h = std::clamp(h, 16, 4096);
     TextureId id = renderer_ ? renderer_->createRenderTarget(w, h) : 0;
@@ -69,8 +71,10 @@ TextureId RenderSystem::texture(const std::string& name) {
     if (renderer_ && loadImage_ && SceneManager::validName(name)) {
         std::string error;
         auto img = loadImage_((engine_.assets() / "textures" / (name + ".png")).string(), error);
-        if (img) id = renderer_->createTexture(*img, true);
-        else engine_.log().warning("texture \"" + name + "\": " + error);
+        if (img)
+            id = renderer_->createTexture(*img, true);
+        else
+            engine_.log().warning("texture \"" + name + "\": " + error);
     }
     textures_[name] = id;
     return id;
@@ -145,10 +149,18 @@ CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
     v.viewport[2] = c.viewportSize.x;
     v.viewport[3] = c.viewportSize.y;
     switch (c.clearFlags) {
-    case Camera::Clear::Skybox: v.clear = CameraView::Sky; break;
-    case Camera::Clear::SolidColor: v.clear = CameraView::Color; break;
-    case Camera::Clear::DepthOnly: v.clear = CameraView::DepthOnly; break;
-    case Camera::Clear::Nothing: v.clear = CameraView::Nothing; break;
+    case Camera::Clear::Skybox:
+        v.clear = CameraView::Sky;
+        break;
+    case Camera::Clear::SolidColor:
+        v.clear = CameraView::Color;
+        break;
+    case Camera::Clear::DepthOnly:
+        v.clear = CameraView::DepthOnly;
+        break;
+    case Camera::Clear::Nothing:
+        v.clear = CameraView::Nothing;
+        break;
     }
     v.clearColor = c.backgroundColor;
     const nlohmann::json& settings = engine_.scenes().settings();

@@ -16,8 +16,7 @@ namespace ks {
 //         t.handler("Reverse", &Spinner::Reverse);
 //         t.staticField("count", &Spinner::count);
 //     }
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
@@ -33,8 +32,7 @@ public:
         FieldInfo& f_;
     };
 
-    template <class Owner, class V>
-    FieldRef field(std::string name, V Owner::*member) {
+    template <class Owner, class V> FieldRef field(std::string name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
         FieldInfo f;
         f.name = std::move(name);
@@ -42,23 +40,25 @@ public:
         f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx);
         };
-        f.write = [member](const Component& c) { return FieldCodec<V>::write(static_cast<const T&>(c).*member); };
+        f.write = [member](const Component& c) {
+            return FieldCodec<V>::write(static_cast<const T&>(c).*member);
+        };
         f.copy = [member](const Component& from, Component& to, const CloneMap& map) {
             FieldCodec<V>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
         };
-        f.isSet = [member](const Component& c) { return FieldCodec<V>::isSet(static_cast<const T&>(c).*member); };
+        f.isSet = [member](const Component& c) {
+            return FieldCodec<V>::isSet(static_cast<const T&>(c).*member);
+        };
         info_.fields.push_back(std::move(f));
         return FieldRef(info_.fields.back());
     }
 
     // Handlers: no argument, or one bool, int, float or string argument.
-    template <class Owner>
-    void handler(std::string name, void (Owner::*fn)()) {
+    template <class Owner> void handler(std::string name, void (Owner::*fn)()) {
         add(std::move(name), HandlerArg::Kind::None,
             [fn](Component& c, const HandlerArg&) { (static_cast<T&>(c).*fn)(); });
     }
-    template <class Owner, class A>
-    void handler(std::string name, void (Owner::*fn)(A)) {
+    template <class Owner, class A> void handler(std::string name, void (Owner::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         if constexpr (std::is_same_v<Arg, bool>)
             add(std::move(name), HandlerArg::Kind::Bool,
@@ -70,21 +70,20 @@ public:
             add(std::move(name), HandlerArg::Kind::Float,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.f); });
         else {
-            static_assert(std::is_same_v<Arg, std::string>, "handler argument must be bool, int, float or string");
+            static_assert(std::is_same_v<Arg, std::string>,
+                          "handler argument must be bool, int, float or string");
             add(std::move(name), HandlerArg::Kind::String,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.s); });
         }
     }
 
     // A class-level field, shown in the dump's statics as "Type.name".
-    template <class V>
-    void staticField(const std::string& name, V* ptr) {
+    template <class V> void staticField(const std::string& name, V* ptr) {
         info_.statics.push_back({info_.name + "." + name, [ptr] { return FieldCodec<V>::write(*ptr); }});
     }
 
     // Inherits the registered fields and handlers of a registered base type.
-    template <class Base>
-    void base() {
+    template <class Base> void base() {
         static_assert(std::is_base_of_v<Base, T>);
         // Merged when the registry is first read: static registration order across files is not fixed.
         info_.base = typeid(Base);
@@ -97,8 +96,7 @@ private:
     TypeInfo& info_;
 };
 
-template <class T>
-struct Registrar {
+template <class T> struct Registrar {
     Registrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
         static_assert(std::is_base_of_v<Component, T>);
         TypeInfo info;
@@ -116,9 +114,9 @@ struct Registrar {
 
 } // namespace ks
 
-#define KS_COMPONENT_NAMED(Type, Name)                                                                             \
-    static void ksDescribe_##Name(::ks::TypeBuilder<Type>& t);                                                     \
-    static const ::ks::Registrar<Type> ksRegistrar_##Name(#Name, &ksDescribe_##Name);                              \
+#define KS_COMPONENT_NAMED(Type, Name)                                                                       \
+    static void ksDescribe_##Name(::ks::TypeBuilder<Type>& t);                                               \
+    static const ::ks::Registrar<Type> ksRegistrar_##Name(#Name, &ksDescribe_##Name);                        \
     static void ksDescribe_##Name([[maybe_unused]] ::ks::TypeBuilder<Type>& t)
 
 #define KS_COMPONENT(Type) KS_COMPONENT_NAMED(Type, Type)

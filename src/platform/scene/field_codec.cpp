@@ -16,21 +16,25 @@ std::string objectPath(const SceneObject& o) {
         } else if (x.isPrototype()) {
             return std::string("template:") + x.name();
         } else {
-            for (SceneObject* r : x.engine().roots()) roots.push_back(&r->transform());
+            for (SceneObject* r : x.engine().roots())
+                roots.push_back(&r->transform());
             siblings = &roots;
         }
         int same = 0, k = 0;
         bool seenSelf = false;
         for (Transform* t : *siblings) {
             if (t->sceneObject().name() != x.name()) continue;
-            if (&t->sceneObject() == &x) seenSelf = true;
-            else if (!seenSelf) ++k;
+            if (&t->sceneObject() == &x)
+                seenSelf = true;
+            else if (!seenSelf)
+                ++k;
             ++same;
         }
         return same > 1 ? x.name() + "[" + std::to_string(k) + "]" : x.name();
     };
     std::string path = segment(o);
-    for (const SceneObject* p = o.parent(); p; p = p->parent()) path = segment(*p) + "/" + path;
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        path = segment(*p) + "/" + path;
     return path;
 }
 
@@ -40,7 +44,8 @@ void FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext& ctx
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (std::size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i]));
+        for (std::size_t i = 1; ok && i < s.size(); ++i)
+            ok = std::isxdigit(static_cast<unsigned char>(s[i]));
         if (ok) {
             std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b);
             if (s.size() == 9) std::sscanf(s.c_str() + 7, "%2x", &a);

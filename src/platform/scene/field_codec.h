@@ -19,15 +19,13 @@ namespace ks {
 
 // How one field type is read from a scene, written to the dump and copied with a template. Other
 // services add specialisations for their asset types (clips, sprites, materials).
-template <class T, class Enable = void>
-struct FieldCodec;
+template <class T, class Enable = void> struct FieldCodec;
 
 // Path of an object for dumps and messages ("Root/Child[1]"); "template:Name/..." for prototypes.
 std::string objectPath(const SceneObject& o);
 
 namespace detail {
-template <class T>
-struct CopyPlain {
+template <class T> struct CopyPlain {
     static void copy(const T& from, T& to, const CloneMap&) { to = from; }
     static bool isSet(const T&) { return true; }
 };
@@ -36,8 +34,7 @@ bool readFloats(const nlohmann::json& j, float* out, int n, LoadContext& ctx, co
 void readObjectRef(const nlohmann::json& j, LoadContext& ctx, std::function<void(SceneObject*)> set);
 } // namespace detail
 
-template <>
-struct FieldCodec<bool> : detail::CopyPlain<bool> {
+template <> struct FieldCodec<bool> : detail::CopyPlain<bool> {
     static constexpr const char* name = "bool";
     static void read(const nlohmann::json& j, bool& v, LoadContext& ctx) {
         if (!j.is_boolean()) return ctx.error("expected true or false");
@@ -46,8 +43,7 @@ struct FieldCodec<bool> : detail::CopyPlain<bool> {
     static nlohmann::json write(const bool& v) { return v; }
 };
 
-template <>
-struct FieldCodec<int> : detail::CopyPlain<int> {
+template <> struct FieldCodec<int> : detail::CopyPlain<int> {
     static constexpr const char* name = "int";
     static void read(const nlohmann::json& j, int& v, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.error("expected an integer");
@@ -58,12 +54,12 @@ struct FieldCodec<int> : detail::CopyPlain<int> {
     static nlohmann::json write(const int& v) { return v; }
 };
 
-template <>
-struct FieldCodec<float> : detail::CopyPlain<float> {
+template <> struct FieldCodec<float> : detail::CopyPlain<float> {
     static constexpr const char* name = "float";
     static void read(const nlohmann::json& j, float& v, LoadContext& ctx) {
         if (j.is_string()) {
-            // Infinities are values some components use (an unbounded brake, say); JSON has no literal for them.
+            // Infinities are values some components use (an unbounded brake, say); JSON has no literal for
+            // them.
             auto s = j.get<std::string>();
             if (s == "inf" || s == "+inf") return void(v = std::numeric_limits<float>::infinity());
             if (s == "-inf") return void(v = -std::numeric_limits<float>::infinity());
@@ -79,8 +75,7 @@ struct FieldCodec<float> : detail::CopyPlain<float> {
     }
 };
 
-template <>
-struct FieldCodec<std::string> : detail::CopyPlain<std::string> {
+template <> struct FieldCodec<std::string> : detail::CopyPlain<std::string> {
     static constexpr const char* name = "string";
     static void read(const nlohmann::json& j, std::string& v, LoadContext& ctx) {
         if (!j.is_string()) return ctx.error("expected a string");
@@ -89,8 +84,7 @@ struct FieldCodec<std::string> : detail::CopyPlain<std::string> {
     static nlohmann::json write(const std::string& v) { return v; }
 };
 
-template <>
-struct FieldCodec<Vector2> : detail::CopyPlain<Vector2> {
+template <> struct FieldCodec<Vector2> : detail::CopyPlain<Vector2> {
     static constexpr const char* name = "vector2";
     static void read(const nlohmann::json& j, Vector2& v, LoadContext& ctx) {
         float f[2];
@@ -99,8 +93,7 @@ struct FieldCodec<Vector2> : detail::CopyPlain<Vector2> {
     static nlohmann::json write(const Vector2& v) { return {v.x, v.y}; }
 };
 
-template <>
-struct FieldCodec<Vector3> : detail::CopyPlain<Vector3> {
+template <> struct FieldCodec<Vector3> : detail::CopyPlain<Vector3> {
     static constexpr const char* name = "vector3";
     static void read(const nlohmann::json& j, Vector3& v, LoadContext& ctx) {
         float f[3];
@@ -110,12 +103,12 @@ struct FieldCodec<Vector3> : detail::CopyPlain<Vector3> {
 };
 
 // Rotations are written as Euler angles in degrees.
-template <>
-struct FieldCodec<Quaternion> : detail::CopyPlain<Quaternion> {
+template <> struct FieldCodec<Quaternion> : detail::CopyPlain<Quaternion> {
     static constexpr const char* name = "rotation";
     static void read(const nlohmann::json& j, Quaternion& v, LoadContext& ctx) {
         float f[3];
-        if (detail::readFloats(j, f, 3, ctx, "Euler angles [x, y, z]")) v = Quaternion::euler(f[0], f[1], f[2]);
+        if (detail::readFloats(j, f, 3, ctx, "Euler angles [x, y, z]"))
+            v = Quaternion::euler(f[0], f[1], f[2]);
     }
     static nlohmann::json write(const Quaternion& v) {
         Vector3 e = v.eulerAngles();
@@ -123,15 +116,13 @@ struct FieldCodec<Quaternion> : detail::CopyPlain<Quaternion> {
     }
 };
 
-template <>
-struct FieldCodec<Color> : detail::CopyPlain<Color> {
+template <> struct FieldCodec<Color> : detail::CopyPlain<Color> {
     static constexpr const char* name = "color";
     static void read(const nlohmann::json& j, Color& v, LoadContext& ctx);
     static nlohmann::json write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
 };
 
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : detail::CopyPlain<E> {
+template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : detail::CopyPlain<E> {
     static constexpr const char* name = "enum";
     static void read(const nlohmann::json& j, E& v, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.error("expected an integer");
@@ -141,8 +132,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : detail::CopyPlain<E>
 };
 
 // References: a path from the root of the file, or {"template": "Name"} for a template asset.
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
     static constexpr const char* name = "reference";
     static void read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
         Ref<T>* slot = &v;
@@ -164,9 +154,12 @@ struct FieldCodec<Ref<T>> {
     static nlohmann::json write(const Ref<T>& v) {
         const T* p = v.get();
         if (!p) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return objectPath(*p);
-        else if constexpr (std::is_same_v<T, Transform>) return objectPath(p->sceneObject());
-        else return objectPath(p->sceneObject());
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return objectPath(*p);
+        else if constexpr (std::is_same_v<T, Transform>)
+            return objectPath(p->sceneObject());
+        else
+            return objectPath(p->sceneObject());
     }
     static void copy(const Ref<T>& from, Ref<T>& to, const CloneMap& map) {
         T* p = from.get();
@@ -176,23 +169,25 @@ struct FieldCodec<Ref<T>> {
     static bool isSet(const Ref<T>& v) { return static_cast<bool>(v); }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+template <class T> struct FieldCodec<std::vector<T>> {
     static constexpr const char* name = "list";
     static void read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
         if (!j.is_array()) return ctx.error("expected a list");
         v.clear();
         v.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], ctx);
+        for (std::size_t i = 0; i < j.size(); ++i)
+            FieldCodec<T>::read(j[i], v[i], ctx);
     }
     static nlohmann::json write(const std::vector<T>& v) {
         nlohmann::json a = nlohmann::json::array();
-        for (const T& x : v) a.push_back(FieldCodec<T>::write(x));
+        for (const T& x : v)
+            a.push_back(FieldCodec<T>::write(x));
         return a;
     }
     static void copy(const std::vector<T>& from, std::vector<T>& to, const CloneMap& map) {
         to.resize(from.size());
-        for (std::size_t i = 0; i < from.size(); ++i) FieldCodec<T>::copy(from[i], to[i], map);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            FieldCodec<T>::copy(from[i], to[i], map);
     }
     static bool isSet(const std::vector<T>&) { return true; }
 };

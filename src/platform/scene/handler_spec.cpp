@@ -39,12 +39,18 @@ namespace {
 bool convert(HandlerArg::Kind kind, const std::string& raw, HandlerArg& arg, std::string& error) {
     arg.kind = kind;
     switch (kind) {
-    case HandlerArg::Kind::None: return true;
-    case HandlerArg::Kind::String: arg.s = raw; return true;
+    case HandlerArg::Kind::None:
+        return true;
+    case HandlerArg::Kind::String:
+        arg.s = raw;
+        return true;
     case HandlerArg::Kind::Bool:
-        if (raw == "true" || raw == "1") arg.b = true;
-        else if (raw == "false" || raw == "0") arg.b = false;
-        else return error = "expected true or false, got \"" + raw + "\"", false;
+        if (raw == "true" || raw == "1")
+            arg.b = true;
+        else if (raw == "false" || raw == "0")
+            arg.b = false;
+        else
+            return error = "expected true or false, got \"" + raw + "\"", false;
         return true;
     case HandlerArg::Kind::Int: {
         auto r = std::from_chars(raw.data(), raw.data() + raw.size(), arg.i);
@@ -67,8 +73,8 @@ bool convert(HandlerArg::Kind kind, const std::string& raw, HandlerArg& arg, std
 }
 } // namespace
 
-bool resolveHandler(const HandlerSpec& spec, const TypeInfo*& type, const HandlerInfo*& handler, HandlerArg& arg,
-                    std::string& error) {
+bool resolveHandler(const HandlerSpec& spec, const TypeInfo*& type, const HandlerInfo*& handler,
+                    HandlerArg& arg, std::string& error) {
     type = TypeRegistry::global().find(spec.type);
     if (!type) return error = "no component type \"" + spec.type + "\"", false;
     handler = type->handler(spec.handler);
@@ -83,11 +89,13 @@ bool resolveHandler(const HandlerSpec& spec, const TypeInfo*& type, const Handle
     return convert(handler->arg, *spec.arg, arg, error);
 }
 
-bool argFromJson(const HandlerInfo& handler, const nlohmann::json* value, HandlerArg& arg, std::string& error) {
+bool argFromJson(const HandlerInfo& handler, const nlohmann::json* value, HandlerArg& arg,
+                 std::string& error) {
     arg = {};
     arg.kind = handler.arg;
     if (handler.arg == HandlerArg::Kind::None) {
-        if (value && !value->is_null()) return error = "handler " + handler.name + " takes no argument", false;
+        if (value && !value->is_null())
+            return error = "handler " + handler.name + " takes no argument", false;
         return true;
     }
     if (!value || value->is_null()) return error = "handler " + handler.name + " needs an argument", false;
@@ -108,7 +116,8 @@ bool argFromJson(const HandlerInfo& handler, const nlohmann::json* value, Handle
         if (!value->is_string()) return error = "expected a string", false;
         arg.s = value->get<std::string>();
         return true;
-    default: return true;
+    default:
+        return true;
     }
 }
 

@@ -17,9 +17,10 @@ struct HandlerSpec {
 
 bool parseHandlerSpec(std::string_view text, HandlerSpec& out, std::string& error);
 // Finds the type and handler and converts the argument to what the handler takes.
-bool resolveHandler(const HandlerSpec& spec, const TypeInfo*& type, const HandlerInfo*& handler, HandlerArg& arg,
-                    std::string& error);
+bool resolveHandler(const HandlerSpec& spec, const TypeInfo*& type, const HandlerInfo*& handler,
+                    HandlerArg& arg, std::string& error);
 // The handler's argument as given in a scene's button binding (a JSON value).
-bool argFromJson(const HandlerInfo& handler, const nlohmann::json* value, HandlerArg& arg, std::string& error);
+bool argFromJson(const HandlerInfo& handler, const nlohmann::json* value, HandlerArg& arg,
+                 std::string& error);
 
 } // namespace ks

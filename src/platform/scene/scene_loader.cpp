@@ -39,13 +39,15 @@ public:
             return findInLevel(templateRoot_->transform().children(), path);
         }
         std::vector<Transform*> level;
-        for (SceneObject* r : roots_) level.push_back(&r->transform());
+        for (SceneObject* r : roots_)
+            level.push_back(&r->transform());
         return findInLevel(level, path);
     }
     SceneObject* templateRoot(std::string_view name) override {
         std::vector<std::string> errs;
         SceneObject* root = scenes_.templateRoot(std::string(name), errs);
-        for (const std::string& e : errs) error("template \"" + std::string(name) + "\": " + e);
+        for (const std::string& e : errs)
+            error("template \"" + std::string(name) + "\": " + e);
         return root;
     }
     Engine& engine() override { return engine_; }
@@ -75,8 +77,8 @@ private:
     std::vector<Fixup> fixups_;
 };
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "tag",      "layer",      "active",  "position",
-                                                        "rotation", "scale", "components", "children", "template"};
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
 
 class Builder {
@@ -141,8 +143,9 @@ public:
     static std::vector<std::string> namesOf(const json& list) {
         std::vector<std::string> names;
         for (const json& c : list)
-            names.push_back(c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>()
-                                                                                      : std::string());
+            names.push_back(c.is_object() && c.contains("name") && c["name"].is_string()
+                                ? c["name"].get<std::string>()
+                                : std::string());
         return names;
     }
 
@@ -171,8 +174,10 @@ private:
             ctx_.field_ = "layer";
             int layer = 0;
             FieldCodec<int>::read(j["layer"], layer, ctx_);
-            if (layer < 0 || layer > 31) ctx_.error("layer must be 0..31");
-            else o.setLayer(layer);
+            if (layer < 0 || layer > 31)
+                ctx_.error("layer must be 0..31");
+            else
+                o.setLayer(layer);
         }
         if (j.contains("active")) {
             ctx_.field_ = "active";
@@ -306,8 +311,9 @@ bool SceneLoader::parse(const std::string& text, const std::string& shownName, j
     }
 }
 
-std::vector<SceneObject*> SceneLoader::loadScene(const std::filesystem::path& file, const std::string& shownName,
-                                                 json& settingsOut, std::vector<std::string>& errors) {
+std::vector<SceneObject*> SceneLoader::loadScene(const std::filesystem::path& file,
+                                                 const std::string& shownName, json& settingsOut,
+                                                 std::vector<std::string>& errors) {
     std::string text;
     if (!readFile(file, text)) {
         errors.push_back(shownName + ": cannot read the file");
@@ -325,8 +331,10 @@ std::vector<SceneObject*> SceneLoader::loadScene(const std::filesystem::path& fi
             ctx.error("unknown key \"" + it.key() + "\"");
     settingsOut = json::object();
     if (doc.contains("settings")) {
-        if (doc["settings"].is_object()) settingsOut = doc["settings"];
-        else ctx.error("\"settings\" must be an object");
+        if (doc["settings"].is_object())
+            settingsOut = doc["settings"];
+        else
+            ctx.error("\"settings\" must be an object");
     }
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.error("\"objects\" must be a list");
@@ -336,10 +344,12 @@ std::vector<SceneObject*> SceneLoader::loadScene(const std::filesystem::path& fi
     const json& objs = doc["objects"];
     std::vector<std::string> names = Builder::namesOf(objs);
     for (std::size_t i = 0; i < objs.size(); ++i)
-        if (SceneObject* o = b.build(objs[i], nullptr, "", static_cast<int>(i), names)) ctx.roots_.push_back(o);
+        if (SceneObject* o = b.build(objs[i], nullptr, "", static_cast<int>(i), names))
+            ctx.roots_.push_back(o);
     ctx.runFixups();
     if (!errors.empty()) {
-        for (SceneObject* r : ctx.roots_) engine_.discard(*r);
+        for (SceneObject* r : ctx.roots_)
+            engine_.discard(*r);
         return {};
     }
     return ctx.roots_;

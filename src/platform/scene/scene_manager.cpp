@@ -60,7 +60,8 @@ bool SceneManager::readBuildList(std::vector<std::string>& errors) {
 const std::vector<std::string>& SceneManager::buildList() {
     std::vector<std::string> errors;
     if (!readBuildList(errors))
-        for (const auto& e : errors) engine_.log().error(e);
+        for (const auto& e : errors)
+            engine_.log().error(e);
     return *build_;
 }
 
@@ -87,7 +88,8 @@ void SceneManager::load(const std::string& name) {
 void SceneManager::load(int buildIndex) {
     auto name = sceneNameAt(buildIndex);
     if (!name) {
-        engine_.log().error("scene at build index " + std::to_string(buildIndex) + " cannot be loaded: not in the build list");
+        engine_.log().error("scene at build index " + std::to_string(buildIndex) +
+                            " cannot be loaded: not in the build list");
         return;
     }
     load(*name);
@@ -103,7 +105,8 @@ bool SceneManager::applyPendingLoad() {
     pending_.reset();
     std::vector<std::string> errors;
     if (!loadNow(name, errors)) {
-        for (const auto& e : errors) engine_.log().error(e);
+        for (const auto& e : errors)
+            engine_.log().error(e);
         return false;
     }
     return true;
@@ -125,7 +128,8 @@ bool SceneManager::loadNow(const std::string& name, std::vector<std::string>& er
     active_ = name;
     settings_ = std::move(settings);
     // Every creation step of the new scene runs here; start steps wait for the next frame.
-    for (SceneObject* r : roots) engine_.enterScene(*r, nullptr);
+    for (SceneObject* r : roots)
+        engine_.enterScene(*r, nullptr);
     engine_.processDestroys();
     engine_.notifySceneLoaded();
     return true;
@@ -134,7 +138,8 @@ bool SceneManager::loadNow(const std::string& name, std::vector<std::string>& er
 SceneObject* SceneManager::templateRoot(const std::string& name) {
     std::vector<std::string> errors;
     SceneObject* root = templateRoot(name, errors);
-    for (const auto& e : errors) engine_.log().error(e);
+    for (const auto& e : errors)
+        engine_.log().error(e);
     return root;
 }
 
@@ -173,7 +178,8 @@ std::vector<std::string> SceneManager::allSceneNames() const {
     for (const fs::path& dir : {engine_.assets() / "scenes", engine_.assets() / "scenes" / "examples"}) {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir, ec))
-            if (e.path().extension() == ".json" && e.path().stem() != "build") out.push_back(e.path().stem().string());
+            if (e.path().extension() == ".json" && e.path().stem() != "build")
+                out.push_back(e.path().stem().string());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -198,7 +204,8 @@ bool SceneManager::checkScene(const std::string& name, std::vector<std::string>&
     SceneLoader loader(engine_, *this);
     nlohmann::json settings;
     std::vector<SceneObject*> roots = loader.loadScene(*file, "scenes/" + name + ".json", settings, errors);
-    for (SceneObject* r : roots) engine_.discard(*r);
+    for (SceneObject* r : roots)
+        engine_.discard(*r);
     return errors.size() == before;
 }
 

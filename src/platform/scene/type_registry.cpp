@@ -51,7 +51,8 @@ void TypeRegistry::resolveBases() const {
         for (const HandlerInfo& h : b.handlers)
             if (!t.handler(h.name)) t.handlers.push_back(h);
     };
-    for (const auto& t : types_) resolve(*t);
+    for (const auto& t : types_)
+        resolve(*t);
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
@@ -70,7 +71,8 @@ std::vector<const StaticFieldInfo*> TypeRegistry::statics() const {
     resolveBases();
     std::vector<const StaticFieldInfo*> out;
     for (const auto& t : types_)
-        for (const StaticFieldInfo& s : t->statics) out.push_back(&s);
+        for (const StaticFieldInfo& s : t->statics)
+            out.push_back(&s);
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return out;
 }

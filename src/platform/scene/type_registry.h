@@ -57,7 +57,7 @@ struct TypeInfo {
     std::vector<HandlerInfo> handlers;
     std::vector<StaticFieldInfo> statics;
     std::function<bool(const Component&)> isInstance; // this type or one derived from it
-    std::type_index base = typeid(void);             // a registered base whose fields and handlers it has
+    std::type_index base = typeid(void);              // a registered base whose fields and handlers it has
 
     const FieldInfo* field(std::string_view n) const;
     const HandlerInfo* handler(std::string_view n) const;

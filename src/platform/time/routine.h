@@ -24,7 +24,9 @@ public:
     struct promise_type {
         WaitCondition waiting;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -65,10 +67,16 @@ struct WaitAwaiter {
 };
 
 // Wait in scaled game time (stands still while the time scale is 0).
-inline WaitAwaiter wait(float seconds) { return {{WaitCondition::Kind::Scaled, seconds}}; }
+inline WaitAwaiter wait(float seconds) {
+    return {{WaitCondition::Kind::Scaled, seconds}};
+}
 // Wait in real time, whatever the time scale.
-inline WaitAwaiter waitRealtime(float seconds) { return {{WaitCondition::Kind::Realtime, seconds}}; }
+inline WaitAwaiter waitRealtime(float seconds) {
+    return {{WaitCondition::Kind::Realtime, seconds}};
+}
 // Wait until the next frame's routine phase.
-inline WaitAwaiter nextFrame() { return {{WaitCondition::Kind::NextFrame, 0}}; }
+inline WaitAwaiter nextFrame() {
+    return {{WaitCondition::Kind::NextFrame, 0}};
+}
 
 } // namespace ks

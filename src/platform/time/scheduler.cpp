@@ -10,7 +10,8 @@ Scheduler::~Scheduler() {
 }
 
 std::size_t Scheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void Scheduler::schedule(Entry& e, const Clock& now) {
@@ -18,9 +19,15 @@ void Scheduler::schedule(Entry& e, const Clock& now) {
     WaitCondition w = e.handle ? e.handle.promise().waiting : WaitCondition{WaitCondition::Kind::Scaled, 0};
     e.kind = w.kind;
     switch (w.kind) {
-    case WaitCondition::Kind::Scaled: e.due = now.time + w.seconds; break;
-    case WaitCondition::Kind::Realtime: e.due = now.realtime + w.seconds; break;
-    default: e.due = 0; break;
+    case WaitCondition::Kind::Scaled:
+        e.due = now.time + w.seconds;
+        break;
+    case WaitCondition::Kind::Realtime:
+        e.due = now.realtime + w.seconds;
+        break;
+    default:
+        e.due = 0;
+        break;
     }
 }
 
@@ -46,7 +53,8 @@ RoutineId Scheduler::start(Component& owner, Routine routine, const Clock& now) 
     return id;
 }
 
-void Scheduler::invoke(Component& owner, std::function<void()> fn, float delay, float rate, const Clock& now) {
+void Scheduler::invoke(Component& owner, std::function<void()> fn, float delay, float rate,
+                       const Clock& now) {
     Entry e;
     e.id = nextId_++;
     e.owner = &owner;
@@ -98,9 +106,12 @@ bool Scheduler::hasInvokes(const Component& owner) const {
 bool Scheduler::isDue(const Entry& e, const Clock& now) const {
     if (e.dead || now.frame <= e.suspendedFrame) return false;
     switch (e.kind) {
-    case WaitCondition::Kind::Scaled: return now.time >= e.due;
-    case WaitCondition::Kind::Realtime: return now.realtime >= e.due;
-    default: return true;
+    case WaitCondition::Kind::Scaled:
+        return now.time >= e.due;
+    case WaitCondition::Kind::Realtime:
+        return now.realtime >= e.due;
+    default:
+        return true;
     }
 }
 
@@ -154,4 +165,3 @@ void Scheduler::compact() {
 }
 
 } // namespace ks
-

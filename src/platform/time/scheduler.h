@@ -24,7 +24,8 @@ public:
     // Runs a delayed call under the engine's guard.
     using CallRunner = std::function<void(Component&, const std::function<void()>&)>;
 
-    Scheduler(ErrorSink onError, CallRunner runCall) : onError_(std::move(onError)), runCall_(std::move(runCall)) {}
+    Scheduler(ErrorSink onError, CallRunner runCall)
+        : onError_(std::move(onError)), runCall_(std::move(runCall)) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -62,7 +63,7 @@ private:
     std::vector<Entry> entries_;
     RoutineId nextId_ = 1;
     Routine::Handle current_; // the routine being resumed
-    int running_ = 0; // > 0 while runDue iterates: removal only marks entries
+    int running_ = 0;         // > 0 while runDue iterates: removal only marks entries
     ErrorSink onError_;
     CallRunner runCall_;
 };

@@ -38,9 +38,12 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 void UiSystem::enlist(Canvas& c) {
     if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
-void UiSystem::delist(Canvas& c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end()); }
+void UiSystem::delist(Canvas& c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
+}
 void UiSystem::enlist(ScrollRect& s) {
-    if (std::find(scrollRects_.begin(), scrollRects_.end(), &s) == scrollRects_.end()) scrollRects_.push_back(&s);
+    if (std::find(scrollRects_.begin(), scrollRects_.end(), &s) == scrollRects_.end())
+        scrollRects_.push_back(&s);
 }
 void UiSystem::delist(ScrollRect& s) {
     scrollRects_.erase(std::remove(scrollRects_.begin(), scrollRects_.end(), &s), scrollRects_.end());
@@ -49,7 +52,8 @@ void UiSystem::delist(ScrollRect& s) {
 std::vector<Canvas*> UiSystem::rootCanvases(bool worldSpace) const {
     std::vector<Canvas*> out;
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->worldSpace() == worldSpace && uilayout::rootCanvasOn(c->sceneObject()) == c)
+        if (c->isActiveAndEnabled() && c->worldSpace() == worldSpace &&
+            uilayout::rootCanvasOn(c->sceneObject()) == c)
             out.push_back(c);
     // By sorting order, then in the order the objects were made (a scene's file order).
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {

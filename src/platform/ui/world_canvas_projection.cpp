@@ -12,8 +12,8 @@ namespace ks {
 
 namespace {
 // Screen bounds of a canvas-unit rect; false when any corner is behind the camera.
-bool project(const Camera& cam, const Matrix4& model, float x, float y, float w, float h, float& sx, float& sy,
-             float& sw, float& sh) {
+bool project(const Camera& cam, const Matrix4& model, float x, float y, float w, float h, float& sx,
+             float& sy, float& sw, float& sh) {
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (Vector2 c : {Vector2{x, y}, Vector2{x + w, y}, Vector2{x, y + h}, Vector2{x + w, y + h}}) {
         Vector3 s = cam.worldToScreenPoint(model.multiplyPoint3x4({c.x, c.y, 0}));
@@ -32,7 +32,8 @@ void appendProjectedWorldCanvases(UiSystem& ui, const Camera& camera, std::vecto
     auto distance = [&](const UiSystem::WorldCanvasDraw& d) {
         return (d.model.multiplyPoint3x4({d.size.x * 0.5f, d.size.y * 0.5f, 0}) - eye).sqrMagnitude();
     };
-    std::stable_sort(draws.begin(), draws.end(), [&](const auto& a, const auto& b) { return distance(a) > distance(b); });
+    std::stable_sort(draws.begin(), draws.end(),
+                     [&](const auto& a, const auto& b) { return distance(a) > distance(b); });
     for (const auto& d : draws) {
         for (const UiCommand& cmd : d.commands) {
             if (const auto* q = std::get_if<UiQuad>(&cmd)) {

@@ -14,9 +14,9 @@ TEST(Application, OpensOnlyWebAddresses) {
         bool ok;
     };
     for (Case c : {Case{"https://example.org/privacy", true}, Case{"HTTP://example.org", true},
-                   Case{"http://", false}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                   Case{"https://a.org/x; rm -rf ~", false}, Case{"https://a.org/\nx", false}, Case{"", false},
-                   Case{"ftp://example.org", false}}) {
+                   Case{"http://", false}, Case{"file:///etc/passwd", false},
+                   Case{"javascript:alert(1)", false}, Case{"https://a.org/x; rm -rf ~", false},
+                   Case{"https://a.org/\nx", false}, Case{"", false}, Case{"ftp://example.org", false}}) {
         ks::Log log;
         log.setStderr(false);
         ks::Application app(log, /*headless=*/true);

@@ -30,7 +30,8 @@ protected:
 
 TEST_F(FrameOrder, CreationStepsOfALoadedSceneAllRunBeforeAnyStartStep) {
     // Loading runs creation and enable steps only; an inactive object is not created.
-    EXPECT_EQ(journal(), (std::vector<std::string>{"A:create", "A:enable", "B:create", "B:enable", "D:create", "D:enable"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"A:create", "A:enable", "B:create", "B:enable", "D:create",
+                                                   "D:enable"}));
     engine->frame(1.0 / 60);
     EXPECT_LT(indexOf("D:create"), indexOf("A:start"));
     // Starts, then per-frame steps, then late steps.
@@ -129,10 +130,10 @@ TEST_P(TimeScale, PhysicsStepsAndFrameTimeFollowTheScaledClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScale,
-                         ::testing::Values(ScaleCase{1.0f, 60, 1.0 / 60, 50},  // one second: 50 steps
-                                           ScaleCase{1.0f, 2, 0.05, 5},        // 0.1 s: 5 steps
-                                           ScaleCase{0.5f, 60, 1.0 / 60, 25},  // half speed
-                                           ScaleCase{0.0f, 600, 1.0 / 60, 0},  // stopped
+                         ::testing::Values(ScaleCase{1.0f, 60, 1.0 / 60, 50}, // one second: 50 steps
+                                           ScaleCase{1.0f, 2, 0.05, 5},       // 0.1 s: 5 steps
+                                           ScaleCase{0.5f, 60, 1.0 / 60, 25}, // half speed
+                                           ScaleCase{0.0f, 600, 1.0 / 60, 0}, // stopped
                                            ScaleCase{0.000001f, 600, 1.0 / 60, 0}));
 
 } // namespace

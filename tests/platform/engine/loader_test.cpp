@@ -16,8 +16,8 @@ public:
 
 struct Refusal {
     const char* name;
-    const char* objects;   // the scene's "objects" JSON
-    const char* expected;  // what the one error line must contain
+    const char* objects;  // the scene's "objects" JSON
+    const char* expected; // what the one error line must contain
 };
 
 class LoaderRefuses : public ::testing::TestWithParam<Refusal> {};
@@ -41,24 +41,37 @@ TEST_P(LoaderRefuses, WithOneLineNamingFilePathAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderRefuses,
     ::testing::Values(
-        Refusal{"UnknownType", R"([{"name": "A", "components": [{"type": "Nope"}]}])", "A: Nope: unknown component type"},
-        Refusal{"UnknownField", R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "speeed": 2}}]}])",
-                "A: Needs.speeed: unknown field"},
-        Refusal{"WrongType", R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "count": "three"}}]}])",
-                "A: Needs.count: expected an integer"},
-        Refusal{"FloatForInt", R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "count": 1.5}}]}])",
-                "Needs.count: expected an integer"},
+        Refusal{"UnknownType", R"([{"name": "A", "components": [{"type": "Nope"}]}])",
+                "A: Nope: unknown component type"},
+        Refusal{
+            "UnknownField",
+            R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "speeed": 2}}]}])",
+            "A: Needs.speeed: unknown field"},
+        Refusal{
+            "WrongType",
+            R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "count": "three"}}]}])",
+            "A: Needs.count: expected an integer"},
+        Refusal{
+            "FloatForInt",
+            R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "count": 1.5}}]}])",
+            "Needs.count: expected an integer"},
         Refusal{"RequiredEmpty", R"([{"name": "A", "components": [{"type": "Needs"}]}])",
                 "A: Needs.target: required field is not set"},
-        Refusal{"PathToNothing", R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Needs", "fields": {"target": "A/C"}}]}]}])",
-                "A/B: Needs.target: no object at path \"A/C\""},
-        Refusal{"IndexedPath", R"([{"name": "R", "children": [{"name": "X"}, {"name": "X", "components": [{"type": "Needs", "fields": {"target": "R/X[2]"}}]}]}])",
-                "R/X[1]: Needs.target: no object at path"},
+        Refusal{
+            "PathToNothing",
+            R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Needs", "fields": {"target": "A/C"}}]}]}])",
+            "A/B: Needs.target: no object at path \"A/C\""},
+        Refusal{
+            "IndexedPath",
+            R"([{"name": "R", "children": [{"name": "X"}, {"name": "X", "components": [{"type": "Needs", "fields": {"target": "R/X[2]"}}]}]}])",
+            "R/X[1]: Needs.target: no object at path"},
         Refusal{"UnknownObjectKey", R"([{"name": "A", "postion": [0, 0, 0]}])", "A: unknown key \"postion\""},
         Refusal{"BadVector", R"([{"name": "A", "position": [0, 0]}])", "A: position: expected [x, y, z]"},
         Refusal{"NoName", R"([{"components": []}])", "an object needs a \"name\""},
-        Refusal{"BadListItem", R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "list": [1, "x"]}}]}])",
-                "Needs.list: expected an integer"},
+        Refusal{
+            "BadListItem",
+            R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "list": [1, "x"]}}]}])",
+            "Needs.list: expected an integer"},
         Refusal{"MissingTemplate", R"([{"name": "A", "template": "Ghost"}])", "no template named \"Ghost\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -97,7 +110,8 @@ TEST(Loader, SceneNamesCannotLeaveTheScenesFolder) {
 
 TEST(Loader, FieldsNotGivenKeepTheirDefaultsAndGivenOnesAreSet) {
     kstest::TempAssets assets;
-    assets.scene("S", R"([{"name": "A", "tag": "probe", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
+    assets.scene("S",
+                 R"([{"name": "A", "tag": "probe", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0],
                            "components": [{"type": "Needs", "enabled": false, "fields": {"target": "A", "count": 4, "list": [1, 2]}}]}])");
     auto engine = kstest::makeEngine(assets);
     ASSERT_EQ(kstest::load(*engine, "S"), "");

@@ -101,7 +101,9 @@ TEST(Templates, CopiesRemapReferencesInsideTheCopyAndKeepOutsideOnes) {
       "name": "Pair", "components": [{"type": "Linker", "fields": {"inner": "Child", "value": 7}}],
       "children": [{"name": "Child", "components": [{"type": "Linker", "fields": {"peer": ".", "inner": "."}}]}]
     })");
-    assets.scene("S", R"([{"name": "Spawner", "components": [{"type": "Linker", "fields": {"outer": {"template": "Pair"}}}]}])");
+    assets.scene(
+        "S",
+        R"([{"name": "Spawner", "components": [{"type": "Linker", "fields": {"outer": {"template": "Pair"}}}]}])");
     auto engine = kstest::makeEngine(assets);
     ASSERT_EQ(kstest::load(*engine, "S"), "");
     ks::SceneObject* proto = engine->findByPath("Spawner")->getComponent<Linker>()->outer.get();
@@ -155,5 +157,7 @@ KS_COMPONENT(Linker) {
     t.field("value", &Linker::value);
 }
 KS_COMPONENT(Single) {}
-KS_COMPONENT(Faulty) { t.field("target", &Faulty::target); }
+KS_COMPONENT(Faulty) {
+    t.field("target", &Faulty::target);
+}
 KS_COMPONENT(Counter) {}

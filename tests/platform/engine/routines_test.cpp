@@ -38,7 +38,9 @@ struct Fixture {
     std::unique_ptr<ks::Engine> engine = kstest::makeEngine(assets);
     ks::SceneObject& obj = engine->createObject("W");
     Waiter& w = obj.addComponent<Waiter>();
-    int count(const std::string& s) const { return static_cast<int>(std::count(w.log.begin(), w.log.end(), s)); }
+    int count(const std::string& s) const {
+        return static_cast<int>(std::count(w.log.begin(), w.log.end(), s));
+    }
 };
 
 TEST(Routines, StartRunsUpToTheFirstWaitInsideTheCall) {
@@ -78,8 +80,10 @@ TEST(Routines, EndWithTheirObjectDeactivatedOrDestroyed) {
         Fixture f;
         f.w.startRoutine(f.w.scaled(0.1f));
         kstest::frames(*f.engine, 2);
-        if (destroy) f.engine->destroy(f.obj);
-        else f.obj.setActive(false);
+        if (destroy)
+            f.engine->destroy(f.obj);
+        else
+            f.obj.setActive(false);
         kstest::frames(*f.engine, 1);
         EXPECT_EQ(f.engine->scheduler().count(), 0u);
         if (!destroy) {

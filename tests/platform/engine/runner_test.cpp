@@ -40,8 +40,8 @@ TEST_F(Runner, TwoRunsOfAnExampleWithTheSameScriptGiveIdenticalDumps) {
     for (const char* scene : {"Spawning", "Routines", "Spinning"}) {
         for (int i = 0; i < 2; ++i) {
             std::string args = "--headless --scene " + std::string(scene) + " --frames 150 --input " +
-                               (dir / "script.json").string() + " --dump " + (dir / ("d" + std::to_string(i))).string() +
-                               assets;
+                               (dir / "script.json").string() + " --dump " +
+                               (dir / ("d" + std::to_string(i))).string() + assets;
             ASSERT_EQ(run(args, dir / "err"), 0) << readAll(dir / "err");
         }
         std::string a = readAll(dir / "d0"), b = readAll(dir / "d1");
@@ -81,7 +81,9 @@ TEST_F(Runner, ARecordedRunReplaysToTheSameState) {
                   dir / "err"),
               0)
         << readAll(dir / "err");
-    ASSERT_EQ(run("--input " + (dir / "rec.json").string() + " --dump " + (dir / "b").string() + common, dir / "err"), 0)
+    ASSERT_EQ(run("--input " + (dir / "rec.json").string() + " --dump " + (dir / "b").string() + common,
+                  dir / "err"),
+              0)
         << readAll(dir / "err");
     EXPECT_EQ(readAll(dir / "a"), readAll(dir / "b"));
     auto rec = nlohmann::json::parse(readAll(dir / "rec.json"));
@@ -99,12 +101,18 @@ struct BadRun {
 TEST_F(Runner, RefusesBadInputWithOneClearLineAndTheRightExitCode) {
     const std::vector<BadRun> cases = {
         {"not json", "{\"steps\": [", "", 2, "script.json:1:"},
-        {"unknown key name", R"({"steps": [{"frame": 1, "key": "Hyper", "state": "down"}]})", "", 2, "steps[0]: unknown key \"Hyper\""},
-        {"two actions", R"({"steps": [{"frame": 1, "key": "P", "axis": "Vertical"}]})", "", 2, "steps[0]: each step has exactly one"},
-        {"bad state", R"({"steps": [{"frame": 1, "key": "P", "state": "held"}]})", "", 2, "\"state\" must be"},
-        {"negative frame", R"({"steps": [{"frame": -1, "key": "P", "state": "down"}]})", "", 2, "\"frame\" must be a whole number"},
-        {"axis out of range", R"({"steps": [{"frame": 1, "axis": "Vertical", "value": 3}]})", "", 2, "within -1..1"},
-        {"call unknown type", R"({"steps": [{"frame": 1, "call": "Nobody.Home"}]})", "", 2, "no component type \"Nobody\""},
+        {"unknown key name", R"({"steps": [{"frame": 1, "key": "Hyper", "state": "down"}]})", "", 2,
+         "steps[0]: unknown key \"Hyper\""},
+        {"two actions", R"({"steps": [{"frame": 1, "key": "P", "axis": "Vertical"}]})", "", 2,
+         "steps[0]: each step has exactly one"},
+        {"bad state", R"({"steps": [{"frame": 1, "key": "P", "state": "held"}]})", "", 2,
+         "\"state\" must be"},
+        {"negative frame", R"({"steps": [{"frame": -1, "key": "P", "state": "down"}]})", "", 2,
+         "\"frame\" must be a whole number"},
+        {"axis out of range", R"({"steps": [{"frame": 1, "axis": "Vertical", "value": 3}]})", "", 2,
+         "within -1..1"},
+        {"call unknown type", R"({"steps": [{"frame": 1, "call": "Nobody.Home"}]})", "", 2,
+         "no component type \"Nobody\""},
         {"unknown scene", "", "--scene Nowhere", 3, "scene \"Nowhere\": no such scene"},
         {"scene with separator", "", "--scene ../etc", 3, "no path separators"},
         {"bad dt", "", "--dt 0", 2, "--dt"},

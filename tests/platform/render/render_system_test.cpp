@@ -11,7 +11,8 @@ namespace {
 
 TEST(RenderSystem, CollectsLiveMeshesLightsLinesAndParticles) {
     kstest::TempAssets assets;
-    assets.write("scenes/S.json", R"({"settings": {"render": {"ambient": [0.1, 0.2, 0.3], "fog": {"start": 5, "end": 50}}},
+    assets.write("scenes/S.json",
+                 R"({"settings": {"render": {"ambient": [0.1, 0.2, 0.3], "fog": {"start": 5, "end": 50}}},
       "objects": [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "fields": {"type": 0, "shadows": true}}]},
         {"name": "Lamp", "position": [1, 2, 3], "components": [{"type": "Light", "fields": {"intensity": 2}}]},
@@ -41,7 +42,7 @@ TEST(RenderSystem, CollectsLiveMeshesLightsLinesAndParticles) {
 TEST(AnimationCurve, PassesThroughItsKeysAndHoldsOutside) {
     ks::AnimationCurve c{{{0, 0, 0, 0}, {1, 10, 0, 0}}};
     EXPECT_FLOAT_EQ(c.evaluate(-1), 0);
-    EXPECT_FLOAT_EQ(c.evaluate(0.5f), 5);  // flat tangents: symmetric ease
+    EXPECT_FLOAT_EQ(c.evaluate(0.5f), 5); // flat tangents: symmetric ease
     EXPECT_FLOAT_EQ(c.evaluate(2), 10);
     EXPECT_NEAR(c.evaluate(0.25f), 10 * (3 * 0.0625f - 2 * 0.015625f), 1e-5);
     EXPECT_FLOAT_EQ(ks::AnimationCurve::linear(0, 0, 2, 4).evaluate(0.5f), 1);

@@ -10,12 +10,12 @@
 #include "platform/backends/sdl/sdl_mixer_device.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sound/audio_system.h"
-#include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/world_canvas_projection.h"
 
@@ -26,8 +26,10 @@ namespace {
 void attachWindowServices(Engine& engine) {
     if (auto* audio = engine.subsystem<AudioSystem>()) {
         std::string error;
-        if (auto device = SdlMixerDevice::open(error)) audio->setDevice(std::move(device));
-        else engine.log().warning("sound: " + error + "; playing without sound");
+        if (auto device = SdlMixerDevice::open(error))
+            audio->setDevice(std::move(device));
+        else
+            engine.log().warning("sound: " + error + "; playing without sound");
     }
     auto* ui = engine.subsystem<UiSystem>();
     auto* rs = engine.subsystem<RenderSystem>();
@@ -38,7 +40,8 @@ void attachWindowServices(Engine& engine) {
             if (Camera* cam = Camera::main(engine); cam && !ui->worldSpaceCanvases().empty())
                 appendProjectedWorldCanvases(*ui, *cam, out);
             std::vector<UiCommand> screen = ui->buildDrawList();
-            out.insert(out.end(), std::make_move_iterator(screen.begin()), std::make_move_iterator(screen.end()));
+            out.insert(out.end(), std::make_move_iterator(screen.begin()),
+                       std::make_move_iterator(screen.end()));
             return out;
         });
 }
@@ -69,7 +72,8 @@ int runWindowed(const RunOptions& o) {
     if (!window) {
         std::fprintf(stderr,
                      "kerbside: cannot open a window (%s).\n"
-                     "kerbside: to run without a display: kerbside --headless --scene NAME --frames N (see docs/headless.md)\n",
+                     "kerbside: to run without a display: kerbside --headless --scene NAME --frames N (see "
+                     "docs/headless.md)\n",
                      error.c_str());
         return kExitBadArguments;
     }
@@ -90,7 +94,8 @@ int runWindowed(const RunOptions& o) {
         return kExitFailure;
     }
     if (auto* rs = engine->subsystem<RenderSystem>())
-        rs->attach(renderer.get(), [](const std::string& path, std::string& err) { return readPng(path, err); });
+        rs->attach(renderer.get(),
+                   [](const std::string& path, std::string& err) { return readPng(path, err); });
     attachWindowServices(*engine);
     FocusPause focus;
 
@@ -98,7 +103,8 @@ int runWindowed(const RunOptions& o) {
     if (scene.empty()) scene = engine->scenes().sceneNameAt(0).value_or("");
     std::vector<std::string> errors;
     if (!engine->scenes().loadNow(scene, errors)) {
-        for (const auto& e : errors) std::fprintf(stderr, "kerbside: %s\n", e.c_str());
+        for (const auto& e : errors)
+            std::fprintf(stderr, "kerbside: %s\n", e.c_str());
         return kExitSceneFailed;
     }
 
@@ -115,7 +121,8 @@ int runWindowed(const RunOptions& o) {
             if (!o.record.empty()) player->recordEvent(f, e);
         }
         engine->input().setScreenSize(window->width(), window->height());
-        if (auto* rs = engine->subsystem<RenderSystem>()) rs->setScreenSize(window->width(), window->height());
+        if (auto* rs = engine->subsystem<RenderSystem>())
+            rs->setScreenSize(window->width(), window->height());
         if (!player->apply(*engine, f, error)) {
             std::fprintf(stderr, "kerbside: %s\n", error.c_str());
             exitCode = kExitBadArguments;
