@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test deps configure build bench asan check-scenes format clean
+.PHONY: play test deps configure build bench asan soak fuzz check-scenes format clean
 
 play: build
 	./$(BUILD)/kerbside
@@ -31,6 +31,13 @@ bench: build
 	@for b in $(BUILD)/bench/*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$(basename $$b)"; SDL_VIDEODRIVER=offscreen "$$b" --benchmark_min_time=0.5; fi; \
 	done
+
+# Long forms: the monkey over every shipped scene under the sanitizers, and each fuzz target for a while.
+soak:
+	./scripts/soak.sh
+
+fuzz: deps
+	./scripts/fuzz.sh
 
 check-scenes: build
 	./$(BUILD)/kerbside --check-scenes

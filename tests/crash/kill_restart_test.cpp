@@ -1,0 +1,226 @@
+// The game killed (SIGKILL) at random moments while it writes its preference store, then started
+// again on the same file, over and over: each time the store opens with no complaint and holds exactly
+// what the first N writes of the killed session left, for some N; nothing torn, lost or out of order.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "crash/child_process.h"
+#include "crash/crash_fixture.h"
+#include "crash/write_plan.h"
+
+namespace kstest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct KillRun {
+    std::string scene;
+    std::filesystem::path assets; // empty: the crash folder's one quiet scene
+    int kills = 100;
+    int lanes = 4; // stores killed over in parallel, each with its own game
+    int writes = 400;
+    int perFrame = 4;
+    int completeEvery = 0; // a level completed every N steps (needs the gameplay scene)
+};
+
+struct SessionEnd {
+    ChildProcess::Ended ended;
+    std::string output;
+    double seconds = 0;
+    double writing = 0; // from the first change of the store's log to the last (sessions not killed)
+};
+
+// A file's size and time, to see the game's first write to the store's write-ahead log.
+struct FileMark {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const FileMark&) const = default;
+};
+
+FileMark mark(const std::filesystem::path& p) {
+    std::error_code ec;
+    FileMark m;
+    m.exists = std::filesystem::exists(p, ec);
+    if (m.exists) {
+        m.size = std::filesystem::file_size(p, ec);
+        m.time = std::filesystem::last_write_time(p, ec);
+    }
+    return m;
+}
+
+// When to kill: `delay` seconds after the start, or after the game's first write to the store.
+struct KillAt {
+    double delay = 0;
+    bool afterFirstWrite = false;
+};
+
+SessionEnd runSession(const std::vector<std::string>& args, std::optional<KillAt> kill,
+                      const std::filesystem::path& log = {}) {
+    const auto start = Clock::now();
+    const FileMark before = kill && kill->afterFirstWrite ? mark(log) : FileMark{};
+    ChildProcess child({args});
+    EXPECT_TRUE(child.started());
+    SessionEnd end;
+    if (kill) {
+        if (kill->afterFirstWrite) {
+            // Opening the store changes its log once; the change after that is the first write.
+            const auto limit = start + std::chrono::seconds(30);
+            FileMark last = before;
+            for (int changes = 0; changes < 2 && Clock::now() < limit && !child.ended();) {
+                if (FileMark now = mark(log); !(now == last)) {
+                    ++changes;
+                    last = now;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kill->delay));
+        child.kill();
+    } else if (!log.empty()) {
+        // Watch the log change, to know how long the writes take: from the change after the one
+        // opening the store makes, to the last before closing the store removes the log.
+        FileMark last = mark(log);
+        std::vector<Clock::time_point> changes;
+        while (!child.ended()) {
+            if (FileMark now = mark(log); !(now == last)) {
+                if (now.exists) changes.push_back(Clock::now());
+                last = now;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (changes.size() > 2)
+            end.writing = std::chrono::duration<double>(changes.back() - changes[1]).count();
+    }
+    end.ended = child.wait();
+    end.output = child.output();
+    end.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return end;
+}
+
+// How many of the plan's first steps the game's output proves done: all those before the last level
+// completion it logged.
+std::size_t acknowledged(const std::vector<PlannedWrite>& plan, const std::string& output) {
+    std::size_t logged = 0;
+    for (std::size_t at = output.find("Unlocked Level :"); at != std::string::npos;
+         at = output.find("Unlocked Level :", at + 1))
+        ++logged;
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+        if (plan[i].levelComplete && ++seen == logged) return i;
+    return 0;
+}
+
+// One store: a whole session, then `kills` sessions each killed; returns how many kills landed amid
+// the writes (some, but not all, of the session's writes stored).
+int killLane(const KillRun& run, int lane, int kills) {
+    CrashFolder folder;
+    const auto assets = run.assets.empty() ? folder.assets() : run.assets;
+    const std::string name = run.scene + " lane " + std::to_string(lane);
+    auto framesFor = [&](const std::vector<PlannedWrite>& plan) {
+        return plan.size() / static_cast<std::size_t>(run.perFrame) + 2;
+    };
+    auto check = [&](const PrefState& before, const std::vector<PlannedWrite>& plan, const SessionEnd& end,
+                     const std::string& what) -> std::optional<std::pair<PrefState, std::size_t>> {
+        EXPECT_TRUE(end.ended.killed || end.ended.exitCode == 0)
+            << what << ": the game " << describe(end.ended) << ":\n"
+            << end.output;
+        std::vector<std::string> warnings;
+        PrefState now = readStoreCopy(folder.store(), folder.scratch(), warnings);
+        for (const auto& w : warnings)
+            ADD_FAILURE() << what << ": the store, opened after it: " << w;
+        auto n = matchingPrefix(before, plan, now);
+        if (!n) {
+            ADD_FAILURE() << what << ": the store holds a state no prefix of the writes gives\n  before: "
+                          << show(before) << "\n  after:  " << show(now);
+            return std::nullopt;
+        }
+        if (!end.ended.killed) {
+            EXPECT_EQ(*n, plan.size()) << what << ": the game ended, yet writes are missing";
+        }
+        // Each completed level logs "Unlocked Level :" once the unlock is written: every step before
+        // the last such level was done and must be in the store, however soon the kill came after.
+        const std::size_t done = acknowledged(plan, end.output);
+        EXPECT_GE(*n, done) << what << ": the game had finished " << done << " steps, the store shows " << *n;
+        return std::make_pair(std::move(now), *n);
+    };
+
+    // How long the game takes to start (script read, store opened, scene loaded: a session of no
+    // frames), and how long the writes of a whole session take.
+    auto plan = planSession(lane * 100, run.writes, run.completeEvery);
+    const auto script = inputScript(plan, run.perFrame);
+    const auto start = runSession(folder.session(script, 0, assets, run.scene), std::nullopt);
+    EXPECT_EQ(start.ended.exitCode, 0) << name << ":\n" << start.output;
+    const std::filesystem::path log = folder.store().string() + "-wal";
+    const auto whole =
+        runSession(folder.session(script, framesFor(plan), assets, run.scene), std::nullopt, log);
+    auto first = check({}, plan, whole, name + ", the first session");
+    if (!first || start.ended.exitCode != 0) return 0;
+    if (run.completeEvery > 0) {
+        EXPECT_GT(acknowledged(plan, whole.output), 0u) << name << ": the game logged no completed level";
+    }
+    PrefState state = first->first;
+
+    std::mt19937 rng(20240601 + lane);
+    std::uniform_real_distribution<double> duringStart(0.0, start.seconds);
+    std::uniform_real_distribution<double> duringWrites(0.0, std::max(0.005, whole.writing * 1.1));
+    int midWrites = 0;
+    for (int k = 1; k <= kills; ++k) {
+        plan = planSession(lane * 100 + k, run.writes, run.completeEvery);
+        // Most kills land among the writes; some while the game starts and opens the store.
+        const KillAt at = k % 8 == 0 ? KillAt{duringStart(rng), false} : KillAt{duringWrites(rng), true};
+        const auto end = runSession(
+            folder.session(inputScript(plan, run.perFrame), framesFor(plan), assets, run.scene), at, log);
+        auto after = check(state, plan, end,
+                           name + ", session " + std::to_string(k) + " (killed " + std::to_string(at.delay) +
+                               " s after " + (at.afterFirstWrite ? "its first write)" : "it started)"));
+        if (!after) break;
+        if (after->second > 0 && after->second < plan.size()) ++midWrites;
+        state = std::move(after->first);
+    }
+    return midWrites;
+}
+
+void killAndRestart(const KillRun& run) {
+    std::atomic<int> midWrites{0};
+    std::vector<std::thread> lanes;
+    for (int lane = 0; lane < run.lanes; ++lane)
+        lanes.emplace_back([&, lane] {
+            midWrites += killLane(run, lane, run.kills / run.lanes + (lane < run.kills % run.lanes ? 1 : 0));
+        });
+    for (auto& t : lanes)
+        t.join();
+    std::printf("%d kills in %s, %d of them amid the writes\n", run.kills, run.scene.c_str(),
+                midWrites.load());
+    EXPECT_GE(midWrites.load(), run.kills / 4) << "too few kills landed while the game was writing";
+}
+
+TEST(KillRestart, PreferenceWritesSurviveAHundredKills) {
+    KillRun run;
+    run.scene = "Quiet";
+    killAndRestart(run);
+}
+
+TEST(KillRestart, CompletedLevelsAndSetValuesSurviveKillsInTheGameplayScene) {
+    const std::filesystem::path assets = KS_SOURCE_ASSETS;
+    if (!std::filesystem::exists(assets / "scenes" / "Gameplay.json"))
+        GTEST_SKIP() << "no gameplay scene yet";
+    KillRun run;
+    run.scene = "Gameplay";
+    run.assets = assets;
+    run.kills = 12;
+    run.lanes = 3;
+    run.writes = 200;
+    run.perFrame = 2;
+    run.completeEvery = 5;
+    killAndRestart(run);
+}
+
+} // namespace
+} // namespace kstest
