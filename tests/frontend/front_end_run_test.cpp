@@ -11,18 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
 
-using nlohmann::json;
+using kstest::readAll;
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using nlohmann::json;
 
 class FrontEndRun : public ::testing::Test {
 protected:
@@ -30,12 +26,11 @@ protected:
     json run(const json& steps, int frames) {
         tmp.write("script.json", json{{"steps", steps}}.dump());
         const std::filesystem::path dump = tmp.dir() / "dump.json", err = tmp.dir() / "err.txt";
-        const std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --frames " +
-                                std::to_string(frames) + " --input " + (tmp.dir() / "script.json").string() +
-                                " --dump " + dump.string() + " --assets " + KS_SOURCE_ASSETS + " 2>" +
-                                err.string() + " >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << readAll(err);
+        const int rc = kstest::runKerbside("--headless --frames " + std::to_string(frames) + " --input " +
+                                               (tmp.dir() / "script.json").string() + " --dump " +
+                                               dump.string() + " --assets " + KS_SOURCE_ASSETS,
+                                           err);
+        EXPECT_TRUE(rc == 0) << readAll(err);
         return json::parse(readAll(dump));
     }
     static const json* object(const json& dump, const std::string& path) {

@@ -10,9 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
+
+using kstest::readAll;
 
 using nlohmann::json;
 
@@ -21,13 +24,6 @@ struct Segment {
     int frames;
     float vertical, horizontal;
 };
-
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class GameplayScene : public ::testing::Test {
 protected:
@@ -58,13 +54,11 @@ protected:
     json run(const json& steps, int frames) {
         const auto dir = tmp.dir();
         std::ofstream(dir / "script.json") << json{{"steps", steps}}.dump();
-        const std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --scene Gameplay --frames " +
-                                std::to_string(frames) + " --input " + (dir / "script.json").string() +
-                                " --dump " + (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS +
-                                " 2>" + (dir / "err").string() + " >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0)
-            throw std::runtime_error("the runner failed: " + readAll(dir / "err"));
+        const int rc = kstest::runKerbside("--headless --scene Gameplay --frames " + std::to_string(frames) +
+                                               " --input " + (dir / "script.json").string() + " --dump " +
+                                               (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS,
+                                           dir / "err");
+        if (rc != 0) throw std::runtime_error("the runner failed: " + readAll(dir / "err"));
         dump = json::parse(readAll(dir / "dump.json"));
         return dump;
     }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -15,11 +16,13 @@ namespace {
 nlohmann::json runScene(const kstest::TempAssets& tmp, const std::string& scene, int frames,
                         const std::string& steps) {
     tmp.write("script.json", "{\"steps\": [" + steps + "]}");
-    std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --scene " + scene + " --frames " +
-                      std::to_string(frames) + " --assets " + KS_SOURCE_ASSETS + " --input " +
-                      (tmp.dir() / "script.json").string() + " --dump " + (tmp.dir() / "dump.json").string() +
-                      " 2>" + (tmp.dir() / "err").string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(tmp.dir() / "err").rdbuf();
+    EXPECT_EQ(kstest::runKerbside("--headless --scene " + scene + " --frames " + std::to_string(frames) +
+                                      " --assets " + KS_SOURCE_ASSETS + " --input " +
+                                      (tmp.dir() / "script.json").string() + " --dump " +
+                                      (tmp.dir() / "dump.json").string(),
+                                  tmp.dir() / "err"),
+              0)
+        << kstest::readAll(tmp.dir() / "err");
     std::ifstream in(tmp.dir() / "dump.json");
     return nlohmann::json::parse(in);
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -25,12 +26,12 @@ protected:
     json run(const std::string& scene, int frames, const std::string& script) {
         tmp.write("script.json", script);
         const std::filesystem::path dump = tmp.dir() / "dump.json", err = tmp.dir() / "err";
-        const std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --scene " + scene + " --frames " +
-                                std::to_string(frames) + " --input " + (tmp.dir() / "script.json").string() +
-                                " --dump " + dump.string() + " --assets " + KS_SOURCE_ASSETS + " 2>" +
-                                err.string() + " >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << read(err);
+        const int rc =
+            kstest::runKerbside("--headless --scene " + scene + " --frames " + std::to_string(frames) +
+                                    " --input " + (tmp.dir() / "script.json").string() + " --dump " +
+                                    dump.string() + " --assets " + KS_SOURCE_ASSETS,
+                                err);
+        EXPECT_TRUE(rc == 0) << read(err);
         std::ifstream in(dump);
         json d = json::parse(in, nullptr, false);
         EXPECT_FALSE(d.is_discarded()) << read(err);

@@ -12,18 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
 
-using nlohmann::json;
+using kstest::readAll;
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using nlohmann::json;
 
 class TdScene : public ::testing::Test {
 protected:
@@ -33,13 +29,13 @@ protected:
         steps.insert(steps.begin(), json{{"frame", 0}, {"pointer", {640, 360}}, {"button", "move"}});
         tmp.write("script.json", json{{"steps", steps}}.dump());
         const std::filesystem::path dir = tmp.dir();
-        const std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --scene " + scene + " --frames " +
-                                std::to_string(frames) + " --input " + (dir / "script.json").string() +
-                                " --dump " + (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS +
-                                " 2>" + (dir / "err").string() + " >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << readAll(dir / "err");
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) return nullptr;
+        const int rc =
+            kstest::runKerbside("--headless --scene " + scene + " --frames " + std::to_string(frames) +
+                                    " --input " + (dir / "script.json").string() + " --dump " +
+                                    (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS,
+                                dir / "err");
+        EXPECT_TRUE(rc == 0) << readAll(dir / "err");
+        if (rc != 0) return nullptr;
         return json::parse(readAll(dir / "dump.json"));
     }
     static const json* object(const json& d, const std::string& path) {

@@ -7,21 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kstest::readAll;
 
 int run(const std::string& args, const std::filesystem::path& errFile) {
-    std::string cmd = std::string(KS_KERBSIDE_EXE) + " " + args + " 2>" + errFile.string() + " >/dev/null";
-    int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return kstest::runKerbside(args, errFile);
 }
 
 class Runner : public ::testing::Test {

@@ -10,30 +10,24 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sound/test_wav.h"
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 #include "ui_scene_json.h"
 
 namespace kstest {
 namespace {
 
-std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kstest::readAll;
 
 class UiRunner : public ::testing::Test {
 protected:
     // Runs the program on the temp assets; returns the exit code.
     int run(const std::string& script, int frames = 12) {
         tmp.write("script.json", script);
-        std::string cmd = std::string(KS_KERBSIDE_EXE) + " --headless --scene Menu --frames " +
-                          std::to_string(frames) + " --input " + (tmp.dir() / "script.json").string() +
-                          " --dump " + (tmp.dir() / "dump.json").string() + " --assets " +
-                          tmp.dir().string() + " 2>" + (tmp.dir() / "err").string() + " >/dev/null";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return kstest::runKerbside("--headless --scene Menu --frames " + std::to_string(frames) +
+                                       " --input " + (tmp.dir() / "script.json").string() + " --dump " +
+                                       (tmp.dir() / "dump.json").string() + " --assets " + tmp.dir().string(),
+                                   tmp.dir() / "err");
     }
     nlohmann::json dump() { return nlohmann::json::parse(readAll(tmp.dir() / "dump.json")); }
     std::string errors() { return readAll(tmp.dir() / "err"); }
