@@ -45,7 +45,8 @@ inline const std::filesystem::path& scratch() {
     static const std::filesystem::path dir = [] {
         std::error_code ec;
         std::filesystem::path base = "/dev/shm";
-        if (const char* given = std::getenv("FUZZ_SCRATCH"); given && *given) base = given;
+        if (const char* given = std::getenv("FUZZ_SCRATCH"); given && *given)
+            base = given;
         else if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path();
         auto d = base / ("kerbside-fuzz-" + std::to_string(::getpid()));

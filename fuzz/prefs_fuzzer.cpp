@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         movedAside = movedAside || e.path().filename().string().find(".corrupt-") != std::string::npos;
     fuzz::require(!movedAside || !warnings.empty(), "prefs: a file was moved aside without a word");
     std::string said;
-    for (const auto& w : warnings) said += " | " + w;
+    for (const auto& w : warnings)
+        said += " | " + w;
     fuzz::require(store->persistent(), "prefs: a writable folder gave a store that cannot save" + said);
     requireReadable(*store);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <iterator>
@@ -22,7 +23,8 @@ ChildProcess::ChildProcess(Options options) {
     argv.push_back(nullptr);
     const bool dropToNobody = options.asNobody && ::geteuid() == 0;
     int fds[2];
-    if (::pipe(fds) != 0) return;
+    // Close-on-exec, so games started from other threads meanwhile do not hold this pipe open.
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(fds[1], STDOUT_FILENO);

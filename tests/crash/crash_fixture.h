@@ -4,6 +4,7 @@
 // preference store's path, and the game's command line for a session.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +20,7 @@ namespace kstest {
 class CrashFolder {
 public:
     CrashFolder() {
-        static int counter = 0;
+        static std::atomic<int> counter{0}; // lanes make folders from several threads
         dir_ = std::filesystem::temp_directory_path() /
                ("kerbside-crash-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dir_ / "assets" / "scenes");

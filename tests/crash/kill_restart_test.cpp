@@ -117,9 +117,13 @@ std::size_t acknowledged(const std::vector<PlannedWrite>& plan, const std::strin
     return 0;
 }
 
-// One store: a whole session, then `kills` sessions each killed; returns how many kills landed amid
-// the writes (some, but not all, of the session's writes stored).
-int killLane(const KillRun& run, int lane, int kills) {
+struct LaneResult {
+    int midWrites = 0; // kills that landed amid the writes (some, but not all, of them stored)
+    int kills = 0;
+};
+
+// One store: a whole session, then at least `kills` sessions each killed.
+LaneResult killLane(const KillRun& run, int lane, int kills) {
     CrashFolder folder;
     const auto assets = run.assets.empty() ? folder.assets() : run.assets;
     const std::string name = run.scene + " lane " + std::to_string(lane);
@@ -161,7 +165,7 @@ int killLane(const KillRun& run, int lane, int kills) {
     const auto whole =
         runSession(folder.session(script, framesFor(plan), assets, run.scene), std::nullopt, log);
     auto first = check({}, plan, whole, name + ", the first session");
-    if (!first || start.ended.exitCode != 0) return 0;
+    if (!first || start.ended.exitCode != 0) return {};
     if (run.completeEvery > 0) {
         EXPECT_GT(acknowledged(plan, whole.output), 0u) << name << ": the game logged no completed level";
     }
@@ -169,12 +173,18 @@ int killLane(const KillRun& run, int lane, int kills) {
 
     std::mt19937 rng(20240601 + lane);
     std::uniform_real_distribution<double> duringStart(0.0, start.seconds);
-    std::uniform_real_distribution<double> duringWrites(0.0, std::max(0.005, whole.writing * 1.1));
+    // The writes' span measured once can be far off when the machine is busy: kills that came after
+    // the last write narrow the window, and sessions go on (up to three times as many) until a
+    // quarter of the planned kills have landed amid the writes.
+    double window = std::max(0.005, whole.writing * 1.1);
+    const int wanted = (kills + 3) / 4;
     int midWrites = 0;
-    for (int k = 1; k <= kills; ++k) {
+    int landed = 0;
+    for (int k = 1; k <= kills || (midWrites < wanted && k <= 3 * kills); ++k) {
         plan = planSession(lane * 100 + k, run.writes, run.completeEvery);
         // Most kills land among the writes; some while the game starts and opens the store.
-        const KillAt at = k % 8 == 0 ? KillAt{duringStart(rng), false} : KillAt{duringWrites(rng), true};
+        const KillAt at = k % 8 == 0 ? KillAt{duringStart(rng), false}
+                                     : KillAt{std::uniform_real_distribution<double>(0.0, window)(rng), true};
         const auto end = runSession(
             folder.session(inputScript(plan, run.perFrame), framesFor(plan), assets, run.scene), at, log);
         auto after = check(state, plan, end,
@@ -182,22 +192,28 @@ int killLane(const KillRun& run, int lane, int kills) {
                                " s after " + (at.afterFirstWrite ? "its first write)" : "it started)"));
         if (!after) break;
         if (after->second > 0 && after->second < plan.size()) ++midWrites;
+        if (at.afterFirstWrite && after->second == plan.size()) window = std::max(0.002, window * 0.8);
         state = std::move(after->first);
+        ++landed;
     }
-    return midWrites;
+    return {midWrites, landed};
 }
 
 void killAndRestart(const KillRun& run) {
     std::atomic<int> midWrites{0};
+    std::atomic<int> kills{0};
     std::vector<std::thread> lanes;
     for (int lane = 0; lane < run.lanes; ++lane)
         lanes.emplace_back([&, lane] {
-            midWrites += killLane(run, lane, run.kills / run.lanes + (lane < run.kills % run.lanes ? 1 : 0));
+            const auto r = killLane(run, lane, run.kills / run.lanes + (lane < run.kills % run.lanes ? 1 : 0));
+            midWrites += r.midWrites;
+            kills += r.kills;
         });
     for (auto& t : lanes)
         t.join();
-    std::printf("%d kills in %s, %d of them amid the writes\n", run.kills, run.scene.c_str(),
+    std::printf("%d kills in %s, %d of them amid the writes\n", kills.load(), run.scene.c_str(),
                 midWrites.load());
+    EXPECT_GE(kills.load(), run.kills);
     EXPECT_GE(midWrites.load(), run.kills / 4) << "too few kills landed while the game was writing";
 }
 
