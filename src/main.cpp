@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     cli.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)");
     cli.add_option("--input", o.input, "Input script (JSON) to play");
     cli.add_option("--record", o.record, "Write the input of this run as a script");
+    cli.add_option("--monkey", o.monkey, "Headless: add random input from this seed (soak runs)");
     cli.add_option("--prefs", o.prefs, "Preference store file (default: the player's; headless: in memory)");
     cli.add_option("--dump", o.dump, "Write the final state as JSON");
     cli.add_option("--log", o.log, "Also write the log to this file");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/core/one_line.h"
 #include "platform/scene/scene_loader.h"
 
 namespace ks {
@@ -68,8 +69,8 @@ std::string keyName(Key k) {
     return std::to_string(static_cast<int>(k));
 }
 
-bool parseInputScript(const std::string& text, const std::string& fileName, InputScript& out,
-                      std::string& error) {
+namespace {
+bool parseSteps(const std::string& text, const std::string& fileName, InputScript& out, std::string& error) {
     using nlohmann::json;
     std::vector<std::string> errors;
     json doc;
@@ -207,6 +208,14 @@ bool parseInputScript(const std::string& text, const std::string& fileName, Inpu
     std::stable_sort(out.steps.begin(), out.steps.end(),
                      [](const ScriptStep& a, const ScriptStep& b) { return a.frame < b.frame; });
     return true;
+}
+} // namespace
+
+bool parseInputScript(const std::string& text, const std::string& fileName, InputScript& out,
+                      std::string& error) {
+    if (parseSteps(text, fileName, out, error)) return true;
+    error = oneLine(error); // key names and the like come from the file
+    return false;
 }
 
 } // namespace ks

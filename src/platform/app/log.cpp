@@ -1,6 +1,9 @@
 #include "platform/app/log.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/core/one_line.h"
 
 namespace ks {
 
@@ -17,6 +20,9 @@ const char* logLevelName(LogLevel l) {
 }
 
 void Log::write(LogLevel level, std::string text) {
+    // Every entry is one line of the log, whatever it quotes.
+    if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+        text = oneLine(text);
     if (stderr_) std::fprintf(stderr, "[%s] %s\n", logLevelName(level), text.c_str());
     if (file_) *file_ << '[' << logLevelName(level) << "] " << text << '\n' << std::flush;
     if (lines_.size() < keep_)

@@ -13,6 +13,7 @@ struct RunOptions {
     std::string scene; // empty: build index 0
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
+    std::optional<std::uint64_t> monkey; // headless: random input from this seed, over any script
     double dt = 1.0 / 60.0; // headless frame time
     std::string input, record, prefs, dump, log, assets, screenshot;
     int width = 1280, height = 720;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/app/monkey.h"
 #include "platform/app/script_player.h"
 #include "platform/app/state_dump.h"
 #include "platform/backends/sqlite/sqlite_pref_store.h"
@@ -146,11 +147,14 @@ int runHeadless(const RunOptions& o) {
             std::fprintf(stderr, "kerbside: %s\n", e.c_str());
         return kExitSceneFailed;
     }
+    std::optional<Monkey> monkey;
+    if (o.monkey) monkey.emplace(*o.monkey);
     for (std::uint64_t f = 1; f <= frames && !engine->app().quitRequested(); ++f) {
         if (!player->apply(*engine, f, error)) {
             std::fprintf(stderr, "kerbside: %s\n", error.c_str());
             return kExitBadArguments;
         }
+        if (monkey) monkey->step(*engine);
         engine->frame(o.dt);
     }
     if (!o.dump.empty() && !writeJson(o.dump, dumpState(*engine), error)) {

@@ -14,8 +14,8 @@ namespace ks {
 
 namespace {
 thread_local Engine* currentEngine = nullptr;
-// Engines alive on this thread, oldest first: when the current one goes, the newest left takes over.
-thread_local std::vector<Engine*> liveEngines;
+// The newest engine alive on this thread: when the current one goes, the newest left takes over.
+thread_local Engine* newestEngine = nullptr;
 
 // Makes an engine current for the duration of a call, so weak handles resolve against it.
 struct CurrentScope {
@@ -73,7 +73,9 @@ Engine::Engine(EngineConfig config)
           [this](Component& c, const char* what, std::exception_ptr e) { reportHookError(c, what, e); },
           [this](Component& c, const std::function<void()>& fn) { guarded(c, "delayed call", fn); }) {
     currentEngine = this;
-    liveEngines.push_back(this);
+    olderLive_ = newestEngine;
+    if (olderLive_) olderLive_->newerLive_ = this;
+    newestEngine = this;
     log_.setStderr(config.logToStderr);
     if (config.logFile && !log_.openFile(config.logFile->string()))
         log_.warning("log: cannot write " + config.logFile->string());
@@ -91,8 +93,10 @@ Engine::~Engine() {
     processDestroys();
     subsystems_.clear();
     scenes_.reset();
-    liveEngines.erase(std::remove(liveEngines.begin(), liveEngines.end(), this), liveEngines.end());
-    currentEngine = liveEngines.empty() ? nullptr : liveEngines.back();
+    if (olderLive_) olderLive_->newerLive_ = newerLive_;
+    if (newerLive_) newerLive_->olderLive_ = olderLive_;
+    if (newestEngine == this) newestEngine = olderLive_;
+    currentEngine = newestEngine;
 }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) {
@@ -177,7 +181,10 @@ void Engine::makePrototype(SceneObject& root) {
 
 void Engine::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const TypeInfo* type,
                              HookMask hooks) {
-    if (!type) type = TypeRegistry::global().find(typeid(*c));
+    if (!type) {
+        const Component& component = *c; // typeid of a plain reference: clang warns on `*c` there
+        type = TypeRegistry::global().find(typeid(component));
+    }
     c->owner_ = &o;
     c->type_ = type;
     c->hooks_ = hooks;

@@ -176,6 +176,10 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Component*> removed_; // destroyed this pass, still in the hook lists
+    // The engines alive on a thread, linked through themselves: an engine that outlives the thread's
+    // own storage (one made static, ended at exit) still leaves the list safely.
+    Engine* olderLive_ = nullptr;
+    Engine* newerLive_ = nullptr;
 };
 
 template <class T> T* Engine::findComponent(bool includeInactive) const {

@@ -97,9 +97,9 @@ private:
 
 // Refuses keys other than `known`; true when all are known.
 bool onlyKeys(const nlohmann::json& j, std::initializer_list<const char*> known, LoadContext& ctx) {
-    for (const auto& [k, v] : j.items())
-        if (std::none_of(known.begin(), known.end(), [&](const char* n) { return k == n; })) {
-            ctx.error("unknown key \"" + k + "\"");
+    for (const auto& item : j.items())
+        if (std::none_of(known.begin(), known.end(), [&](const char* n) { return item.key() == n; })) {
+            ctx.error("unknown key \"" + item.key() + "\"");
             return false;
         }
     return true;

@@ -138,7 +138,8 @@ template <class T> struct FieldCodec<Ref<T>> {
         Ref<T>* slot = &v;
         LoadContext* c = &ctx;
         std::string shown = j.is_string() ? j.get<std::string>() : j.dump();
-        detail::readObjectRef(j, ctx, [slot, c, shown](SceneObject* o) {
+        // By copy, implicitly: the object and transform kinds use neither `c` nor `shown`.
+        detail::readObjectRef(j, ctx, [=](SceneObject* o) {
             if (!o) return;
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *slot = Ref<SceneObject>(o);

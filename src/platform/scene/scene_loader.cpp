@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/object_path.h"
 #include "platform/scene/scene_manager.h"
@@ -28,7 +29,7 @@ public:
     void error(const std::string& message) override {
         std::string line = file_ + ": " + (objectPath_.empty() ? std::string("(file)") : objectPath_);
         if (!field_.empty()) line += ": " + field_;
-        errors_.push_back(line + ": " + message);
+        errors_.push_back(oneLine(line + ": " + message));
     }
     void later(std::function<void()> fixup) override {
         fixups_.push_back({objectPath_, field_, std::move(fixup)});
@@ -305,8 +306,15 @@ bool SceneLoader::parse(const std::string& text, const std::string& shownName, j
         }
         std::string what = e.what();
         auto pos = what.find("syntax error");
-        errors.push_back(shownName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                         (pos == std::string::npos ? what : what.substr(pos)));
+        errors.push_back(oneLine(shownName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+                                 (pos == std::string::npos ? what : what.substr(pos))));
+        return false;
+    } catch (const json::exception& e) {
+        // A number too large for a double, and the like: the parser stops with no position.
+        std::string what = e.what();
+        auto pos = what.find("] ");
+        errors.push_back(
+            oneLine(shownName + ": " + (pos == std::string::npos ? what : what.substr(pos + 2))));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "platform/scene/scene_loader.h"
 
 namespace ks {
@@ -115,7 +116,7 @@ bool SceneManager::applyPendingLoad() {
 bool SceneManager::loadNow(const std::string& name, std::vector<std::string>& errors) {
     auto file = sceneFile(name);
     if (!file) {
-        errors.push_back("scene \"" + name + "\": no such scene" +
+        errors.push_back("scene \"" + oneLine(name) + "\": no such scene" +
                          (validName(name) ? "" : " (a scene name has no path separators)"));
         return false;
     }
@@ -150,17 +151,17 @@ SceneObject* SceneManager::templateRoot(const std::string& name, std::vector<std
         templates_.erase(it);
     }
     if (!validName(name)) {
-        errors.push_back("\"" + name + "\" is not a template name");
+        errors.push_back("\"" + oneLine(name) + "\" is not a template name");
         return nullptr;
     }
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) != loadingTemplates_.end()) {
-        errors.push_back("template \"" + name + "\" contains itself");
+        errors.push_back("template \"" + oneLine(name) + "\" contains itself");
         return nullptr;
     }
     fs::path file = templateFile(name);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        errors.push_back("no template named \"" + name + "\"");
+        errors.push_back("no template named \"" + oneLine(name) + "\"");
         return nullptr;
     }
     loadingTemplates_.push_back(name);
@@ -197,7 +198,7 @@ std::vector<std::string> SceneManager::allTemplateNames() const {
 bool SceneManager::checkScene(const std::string& name, std::vector<std::string>& errors) {
     auto file = sceneFile(name);
     if (!file) {
-        errors.push_back("scene \"" + name + "\": no such scene");
+        errors.push_back("scene \"" + oneLine(name) + "\": no such scene");
         return false;
     }
     std::size_t before = errors.size();

@@ -33,6 +33,7 @@ TEST_P(LoaderRefuses, WithOneLineNamingFilePathAndField) {
     ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0] + " / " + errors.back());
     EXPECT_NE(errors[0].find("scenes/Bad.json"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(r.expected), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find_first_of("\n\r"), std::string::npos) << errors[0];
     // The running scene stays as it was; nothing of the bad one was created.
     EXPECT_EQ(engine->find("Running"), &keep);
     EXPECT_EQ(engine->sceneObjects().size(), 1u);
@@ -72,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
             "BadListItem",
             R"([{"name": "A", "components": [{"type": "Needs", "fields": {"target": "A", "list": [1, "x"]}}]}])",
             "Needs.list: expected an integer"},
+        Refusal{"NumberBeyondADouble", R"([{"name": "A", "position": [1e309, 0, 0]}])", "1e309"},
+        Refusal{"LineBreakInAKey", R"([{"name": "A", "pos\ntion": [0, 0, 0]}])",
+                "A: unknown key \"pos\\ntion\""},
         Refusal{"MissingTemplate", R"([{"name": "A", "template": "Ghost"}])", "no template named \"Ghost\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

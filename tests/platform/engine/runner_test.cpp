@@ -50,6 +50,19 @@ TEST_F(Runner, TwoRunsOfAnExampleWithTheSameScriptGiveIdenticalDumps) {
     EXPECT_EQ(d["objects"][1]["components"][0]["type"], "Spinner");
 }
 
+TEST_F(Runner, TheMonkeyFromOneSeedPlaysTheSameGameTwice) {
+    std::vector<std::string> dumps;
+    for (const char* seed : {"5", "5", "6"}) {
+        const auto dump = dir / ("m" + std::to_string(dumps.size()));
+        std::string args = "--headless --scene MainMenu --frames 600 --monkey " + std::string(seed) +
+                           " --dump " + dump.string() + assets;
+        ASSERT_EQ(run(args, dir / "err"), 0) << readAll(dir / "err");
+        dumps.push_back(readAll(dump));
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0], dumps[2]) << "another seed, yet the same game: the monkey did nothing";
+}
+
 TEST_F(Runner, DumpShowsTemplateCopiesTheirFieldsAndClassLevelFields) {
     std::string args = "--headless --scene Spawning --seconds 1.2 --dump " + (dir / "d").string() + assets;
     ASSERT_EQ(run(args, dir / "err"), 0) << readAll(dir / "err");
@@ -101,6 +114,9 @@ TEST_F(Runner, RefusesBadInputWithOneClearLineAndTheRightExitCode) {
          "steps[0]: each step has exactly one"},
         {"bad state", R"({"steps": [{"frame": 1, "key": "P", "state": "held"}]})", "", 2,
          "\"state\" must be"},
+        {"key name with a line break", R"({"steps": [{"frame": 1, "key": "Hy\nper", "state": "down"}]})", "",
+         2, "unknown key \"Hy\\nper\""},
+        {"number beyond a double", R"({"steps": [{"frame": 1e309, "key": "P"}]})", "", 2, "script.json: "},
         {"negative frame", R"({"steps": [{"frame": -1, "key": "P", "state": "down"}]})", "", 2,
          "\"frame\" must be a whole number"},
         {"axis out of range", R"({"steps": [{"frame": 1, "axis": "Vertical", "value": 3}]})", "", 2,
