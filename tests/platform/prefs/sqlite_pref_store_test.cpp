@@ -114,6 +114,31 @@ void writeForeignDatabase(const std::filesystem::path& path) {
     writeFile(path, bytes);
 }
 
+// Our own file, changed by `damage` after its session closed it.
+void damageStore(const std::filesystem::path& path, int keys,
+                 const std::function<void(std::string&)>& damage) {
+    writeStore(path, keys);
+    std::string bytes = readFile(path);
+    damage(bytes);
+    writeFile(path, bytes);
+}
+
+// Two keys of the same length trade places inside their records: every page stays well formed, only the
+// key order of the table's b-tree is broken.
+void swapKeys(std::string& bytes) {
+    const auto first = bytes.find("key1"), second = bytes.find("key3");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    bytes.replace(first, 4, "key3");
+    bytes.replace(second, 4, "key1");
+}
+
+// Page 1 lists no table any more, so the schema is empty while the pages that held the rows are still
+// counted in the file and belong to nothing.
+void dropSchemaRows(std::string& bytes) {
+    bytes[103] = bytes[104] = '\0';
+}
+
 void truncateStore(const std::filesystem::path& path, double keep) {
     writeStore(path, 100);
     const std::string bytes = readFile(path);
@@ -133,8 +158,17 @@ TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
         {"cut inside the header", [](const auto& p) { truncateStore(p, 0.001); }, ""},
         {"cut in half", [](const auto& p) { truncateStore(p, 0.5); }, ""},
         {"cut near the end", [](const auto& p) { truncateStore(p, 0.9); }, "integrity check"},
+        {"rows out of key order", [](const auto& p) { damageStore(p, 5, swapKeys); }, "integrity check"},
+        {"no tables over damaged pages", [](const auto& p) { damageStore(p, 100, dropSchemaRows); },
+         "integrity check"},
+        {"schema format from no known version",
+         [](const auto& p) { damageStore(p, 3, [](std::string& b) { b[47] = 5; }); },
+         "unsupported file format"},
+        {"write version from no known version",
+         [](const auto& p) { damageStore(p, 3, [](std::string& b) { b[18] = 3; }); }, "opens read-only"},
     };
-    for (const auto& c : cases) {
+    // One case a call, so a case that fails stops only itself.
+    auto expectMovedAside = [](const Case& c) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
         const auto path = folder / "prefs.sqlite";
@@ -159,7 +193,9 @@ TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
         auto reopened = SqlitePrefStore::open(path, warnings.sink());
         EXPECT_EQ(reopened->getInt("CASH_TOTAL"), 300);
         EXPECT_EQ(warnings.lines.size(), 1u) << warnings.lines.back();
-    }
+    };
+    for (const auto& c : cases)
+        expectMovedAside(c);
 }
 
 TEST_F(SqlitePrefStoreTest, ASecondDamagedFileTakesTheNextFreeNumber) {

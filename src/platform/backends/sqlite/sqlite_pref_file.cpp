@@ -24,6 +24,18 @@ bool mayWrite(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// True when nothing on disk keeps this process from writing the store: the file, its folder (SQLite makes
+// its side files there) and the side files already present.
+bool mayWriteStore(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (!mayWrite(path.string()) || !mayWrite(folder.string())) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = sideFile(path, suffix);
+        if (::access(side.c_str(), F_OK) == 0 && !mayWrite(side)) return false;
+    }
+    return true;
+}
+
 // SQLite creates its side files with the mode of the main file. A session that ran while the file was
 // read-only leaves a read-only -shm behind, which would keep the store read-only after the file is
 // writable again, so hand them the main file's mode back.
@@ -83,6 +95,11 @@ PrefFileError SqlitePrefFile::failure(int rc) const {
     case SQLITE_READONLY:
         error.fault = PrefFileFault::ReadOnly;
         break;
+    case SQLITE_ERROR:
+        // A header field no SQLite version writes (such as the schema format) is damage that stays.
+        error.fault = error.message == "unsupported file format" ? PrefFileFault::NotAStore
+                                                                 : PrefFileFault::Unavailable;
+        break;
     default:
         error.fault = PrefFileFault::Unavailable;
     }
@@ -122,6 +139,11 @@ std::optional<PrefFileError> SqlitePrefFile::connect(Access access) {
     if (auto error = checkContents(empty)) return error;
     if (access == Access::Snapshot) return prepareStatements(!empty);
     if (readOnly()) {
+        // A damaged header (a write version above 2) also makes SQLite open the file read-only; when the
+        // disk would let us write, the file itself is at fault and keeping it would leave the game unsaved.
+        if (mayWriteStore(path_))
+            return PrefFileError{PrefFileFault::NotAStore,
+                                 "it opens read-only although the file and its folder are writable"};
         // Nothing to read and nothing can be created: the same case as an unwritable folder.
         if (empty) return PrefFileError{PrefFileFault::ReadOnly, sqlite3_errstr(SQLITE_READONLY)};
         return prepareStatements(true);
@@ -135,7 +157,7 @@ std::optional<PrefFileError> SqlitePrefFile::connect(Access access) {
     return prepareStatements(true);
 }
 
-// Accepts an empty database (a new file) or exactly our table under our application id.
+// Accepts a sound database that is empty (a new file) or holds exactly our table under our application id.
 std::optional<PrefFileError> SqlitePrefFile::checkContents(bool& empty) {
     auto queryColumn = [&](const char* sql, std::vector<std::string>& out) -> int {
         sqlite3_stmt* raw = nullptr;
@@ -148,24 +170,31 @@ std::optional<PrefFileError> SqlitePrefFile::checkContents(bool& empty) {
     };
     auto notAStore = [](std::string why) { return PrefFileError{PrefFileFault::NotAStore, std::move(why)}; };
 
-    std::vector<std::string> applicationId, objects;
+    std::vector<std::string> applicationId, objects, check;
     if (int rc = queryColumn("PRAGMA application_id", applicationId); rc != SQLITE_OK) return failure(rc);
     if (int rc = queryColumn("SELECT type || ' ' || name FROM sqlite_schema", objects); rc != SQLITE_OK)
         return failure(rc);
     const int id = applicationId.empty() ? 0 : std::stoi(applicationId.front());
     empty = objects.empty();
     if (id != 0 && id != kApplicationId) return notAStore("it belongs to another application");
+    // The full check, before anything is accepted: an empty schema can still sit on damaged pages, and
+    // the quick one misses rows out of key order, which later lookups and writes then miss or duplicate.
+    if (int rc = queryColumn("PRAGMA integrity_check", check); rc != SQLITE_OK) {
+        // The full check reads every row, so on a cut file it stops at the first missing page.
+        PrefFileError error = failure(rc);
+        if (error.fault == PrefFileFault::NotAStore) error.message = "integrity check: " + error.message;
+        return error;
+    }
+    if (check != std::vector<std::string>{"ok"})
+        return notAStore("integrity check: " + (check.empty() ? std::string("no answer") : check.front()));
     if (empty) return std::nullopt;
     if (id != kApplicationId || objects != std::vector<std::string>{"table prefs"})
         return notAStore("it holds other tables");
 
-    std::vector<std::string> columns, check;
+    std::vector<std::string> columns;
     if (int rc = queryColumn("SELECT name FROM pragma_table_info('prefs')", columns); rc != SQLITE_OK)
         return failure(rc);
     if (columns != std::vector<std::string>{"key", "value"}) return notAStore("its table has other columns");
-    if (int rc = queryColumn("PRAGMA quick_check", check); rc != SQLITE_OK) return failure(rc);
-    if (check != std::vector<std::string>{"ok"})
-        return notAStore("integrity check: " + (check.empty() ? std::string("no answer") : check.front()));
     return std::nullopt;
 }
 
