@@ -27,10 +27,9 @@ asan:
 	./scripts/ctest-sanitized.sh build-asan
 	./build-asan/kerbside --check-scenes
 
+# Every program in bench/, five repetitions each, as one table of medians with the machine line.
 bench: build
-	@for b in $(BUILD)/bench/*; do \
-	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$(basename $$b)"; SDL_VIDEODRIVER=offscreen "$$b" --benchmark_min_time=0.5; fi; \
-	done
+	@SDL_VIDEODRIVER=offscreen ./scripts/bench.sh $(BUILD)
 
 # Long forms: the monkey over every shipped scene under the sanitizers, and each fuzz target for a while.
 soak:

@@ -1,6 +1,7 @@
-// Frames per second of the GLES renderer on a busy scene: 500 lit cubes and cylinders on a ground
-// plane with the sun's shadow map, fog and the sky, at 1280x720 in SDL's offscreen driver (Mesa's
-// software rasteriser on a machine without a GPU).
+// Frames per second of the GLES renderer at 1280x720 in SDL's offscreen driver (Mesa's software
+// rasteriser on a machine without a GPU): a synthetic busy scene (500 lit cubes and cylinders on a ground
+// plane with the sun's shadow map, fog and the sky), and the game's own Gameplay scene with the car
+// driving, drawn as the window draws it (its cameras, then the UI).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -8,13 +9,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/app/run_options.h"
+#include "platform/app/runner.h"
 #include "platform/backends/gles/gles_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/world_canvas_projection.h"
 
 namespace ks {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+// The label names the GL renderer (llvmpipe on a machine without a GPU), for the report's machine line.
+void labelWithRenderer(benchmark::State& state) {
+    if (const GLubyte* name = glGetString(GL_RENDERER)) state.SetLabel(reinterpret_cast<const char*>(name));
+}
 
 SceneDraw busyScene(MeshId cube, MeshId cylinder, MeshId plane) {
     SceneDraw scene;
@@ -73,8 +88,61 @@ void renderFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["msaa"] = window->samples();
+    labelWithRenderer(state);
 }
-BENCHMARK(renderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(renderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
+// The Gameplay scene from the source assets, the car driving; each iteration is a whole frame of the
+// game (simulation, then drawing) finished on the rasteriser.
+void renderGameplayFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = SdlWindow::open("bench", kWidth, kHeight, error);
+    if (!window) return state.SkipWithError(error.c_str());
+    // Declared before the engine, so the engine (whose components hold meshes) goes first.
+    auto renderer = makeGlesRenderer(std::string(KS_SOURCE_ASSETS) + "/fonts");
+    if (!renderer) return state.SkipWithError("the renderer did not start");
+    RunOptions o;
+    o.assets = KS_SOURCE_ASSETS;
+    auto engine = makeEngine(o, true, error); // an in-memory preference store, never the player's
+    if (!engine) return state.SkipWithError(error.c_str());
+    engine->log().setStderr(false);
+    auto* rs = engine->subsystem<RenderSystem>();
+    auto* ui = engine->subsystem<UiSystem>();
+    if (!rs || !ui) return state.SkipWithError("the render or UI service is missing");
+    rs->attach(renderer.get(), [](const std::string& path, std::string& err) { return readPng(path, err); });
+    rs->setScreenSize(kWidth, kHeight);
+    engine->input().setScreenSize(kWidth, kHeight);
+    Engine& e = *engine;
+    // The window's UI source: world-space canvases first, the screen's UI over them.
+    rs->setUiSource([ui, &e] {
+        std::vector<UiCommand> out;
+        if (Camera* cam = Camera::main(e); cam && !ui->worldSpaceCanvases().empty())
+            appendProjectedWorldCanvases(*ui, *cam, out);
+        std::vector<UiCommand> screen = ui->buildDrawList();
+        out.insert(out.end(), std::make_move_iterator(screen.begin()), std::make_move_iterator(screen.end()));
+        return out;
+    });
+    std::vector<std::string> errors;
+    if (!engine->scenes().loadNow("Gameplay", errors))
+        return state.SkipWithError(errors.empty() ? "Gameplay did not load" : errors.front().c_str());
+    engine->input().setAxisOverride("Vertical", 0.6f);
+    for (int i = 0; i < 30; ++i) { // start steps, textures and meshes uploaded, the car moving
+        engine->frame(1.0 / 60);
+        glFinish();
+    }
+    for (auto _ : state) {
+        engine->frame(1.0 / 60);
+        glFinish();
+    }
+    if (!renderer->lastError().empty()) state.SkipWithError(renderer->lastError().c_str());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_items"] = static_cast<double>(rs->buildScene().items.size());
+    state.counters["msaa"] = window->samples();
+    labelWithRenderer(state);
+}
+BENCHMARK(renderGameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 } // namespace
 } // namespace ks

@@ -2,6 +2,7 @@
 // N/10 bullet turrets between the path's rows search, turn and fire, and every enemy that dies or
 // leaves is replaced at the start of the path. 600 frames at 1/60 s, headless; the counters are the
 // average and the worst frame. A second run leaves the UI service out, to show the game's own share.
+// Each timed run is repeated untimed from a fresh level, and both must end in the same state.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "determinism.h"
+#include "platform/app/state_hash.h"
 #include "platform/core/engine.h"
 #include "platform/core/subsystem_registry.h"
 #include "platform/scene/component_type.h"
@@ -218,11 +221,26 @@ std::unique_ptr<StressLevel> buildLevel(int n, const std::string& without, std::
     return level;
 }
 
+constexpr int kFrames = 600;
+
+// The frames of one run, each timed when `frameMs` is given.
+void runFrames(ks::Engine& e, std::vector<double>* frameMs) {
+    for (int f = 0; f < kFrames; ++f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        e.frame(1.0 / 60);
+        if (frameMs)
+            frameMs->push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+
 void runStress(benchmark::State& state, const std::string& without) {
     const int n = static_cast<int>(state.range(0));
-    constexpr int kFrames = 600;
     double sum = 0, worst = 0;
     int replaced = 0;
+    std::uint64_t start = 0, first = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(kFrames);
     for (auto _ : state) {
         state.PauseTiming();
         std::string error;
@@ -231,17 +249,17 @@ void runStress(benchmark::State& state, const std::string& without) {
             state.SkipWithError(error.c_str());
             return;
         }
+        start = ks::stateHash(*level->engine);
         state.ResumeTiming();
-        for (int f = 0; f < kFrames; ++f) {
-            const auto t0 = std::chrono::steady_clock::now();
-            level->engine->frame(1.0 / 60);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        frameMs.clear();
+        runFrames(*level->engine, &frameMs);
+        state.PauseTiming();
+        for (double ms : frameMs) {
             sum += ms;
             worst = std::max(worst, ms);
         }
-        state.PauseTiming();
         replaced = level->engine->findComponent<StressRefill>()->replaced;
+        first = ks::stateHash(*level->engine);
         level.reset();
         state.ResumeTiming();
     }
@@ -249,6 +267,15 @@ void runStress(benchmark::State& state, const std::string& without) {
     state.counters["avg_frame_ms"] = sum / frames;
     state.counters["worst_frame_ms"] = worst;
     state.counters["replaced"] = replaced;
+
+    // The last run again from a fresh level, untimed: both must end in the same state.
+    std::string error;
+    auto again = buildLevel(n, without, error);
+    if (!again) return state.SkipWithError(error.c_str());
+    runFrames(*again->engine, nullptr);
+    const std::uint64_t second = ks::stateHash(*again->engine);
+    again.reset();
+    ks::bench::reportDeterminism(state, "tower-defence stress N=" + std::to_string(n), start, first, second);
 }
 
 void BM_TowerDefenceStress(benchmark::State& state) {
@@ -271,4 +298,6 @@ BENCHMARK(BM_TowerDefenceStressWithoutUi)->Arg(2000)->Iterations(1)->Unit(benchm
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ks::bench::runWithDeterminism(argc, argv);
+}
