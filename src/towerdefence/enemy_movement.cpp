@@ -4,8 +4,14 @@
 #include "platform/scene/component_type.h"
 #include "towerdefence/enemy.h"
 #include "towerdefence/player_stats.h"
+#include "towerdefence/squared_range.h"
 #include "towerdefence/wave_spawner.h"
 #include "towerdefence/waypoints.h"
+
+namespace {
+// Within this distance of its point an enemy has reached it: compared squared, with no root per step.
+const float kArrivedSquared = squaredRange(0.4f);
+} // namespace
 
 void EnemyMovement::onStart() {
     enemy = getComponent<Enemy>();
@@ -23,7 +29,7 @@ void EnemyMovement::onUpdate() {
     const ks::Vector3 goal = target->position(); // read once: nothing moves the point during this step
     const ks::Vector3 d = goal - body.position();
     body.translate(d.normalized() * self.speed * engine().time().deltaTime(), ks::Space::World);
-    if (ks::Vector3::distance(body.position(), goal) <= 0.4f) GetNextWaypoint();
+    if ((body.position() - goal).sqrMagnitude() <= kArrivedSquared) GetNextWaypoint();
     self.speed = self.startSpeed;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "towerdefence/squared_range.h"
 
 namespace {
 
@@ -126,10 +127,16 @@ ks::SceneObject* TargetIndex::nearest(ks::Engine& engine, const std::string& tag
     float shortest = std::numeric_limits<float>::infinity();
     int bestIndex = -1;
     // Measured at its current position; a later object replaces the kept one only when strictly nearer.
+    // One beyond the range is never the answer (the nearest within it is, or none), so the squared
+    // distance against the exact bound sets it aside before the root and the other checks.
+    const float inRange = squaredRange(range);
     auto consider = [&](int i) {
         ks::SceneObject* o = g.entries[static_cast<std::size_t>(i)].object;
+        const ks::Vector3 p = o->transform().position();
+        const float squared = ks::Vector3{from.x - p.x, from.y - p.y, from.z - p.z}.sqrMagnitude();
+        if (!(squared <= inRange)) return;
         if (!o->activeInHierarchy() || o->tag() != tag) return;
-        const float d = ks::Vector3::distance(from, o->transform().position());
+        const float d = std::sqrt(squared);
         if (d < shortest || (d == shortest && best && i < bestIndex)) {
             shortest = d;
             best = o;

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -129,6 +130,7 @@ void Engine::link(SceneObject& root, Transform* parent) {
     if (parent) {
         root.transform_.parent_ = parent;
         parent->children_.push_back(&root.transform_);
+        root.transform_.moved(); // world values read while it was a root no longer hold
     } else {
         roots_.push_back(&root);
     }
@@ -147,6 +149,7 @@ void Engine::enterScene(SceneObject& root, Transform* parent) {
 void Engine::linkDetached(SceneObject& child, Transform& parent) {
     child.transform_.parent_ = &parent;
     parent.children_.push_back(&child.transform_);
+    child.transform_.moved();
 }
 
 void Engine::discard(SceneObject& root) {
@@ -165,11 +168,8 @@ void Engine::discard(SceneObject& root) {
         c.erase(std::remove(c.begin(), c.end(), &root.transform_), c.end());
     }
     purgeLists();
-    std::sort(all.begin(), all.end());
-    objects_.erase(
-        std::remove_if(objects_.begin(), objects_.end(),
-                       [&](const auto& p) { return std::binary_search(all.begin(), all.end(), p.get()); }),
-        objects_.end());
+    for (SceneObject* x : all)
+        objects_.erase(*x);
 }
 
 void Engine::makePrototype(SceneObject& root) {
@@ -464,23 +464,36 @@ void Engine::processDestroys() {
             auto& v = c->owner_->components_;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
         }
-        if (!gone.empty()) {
-            std::sort(gone.begin(), gone.end());
-            objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                          [&](const auto& p) {
-                                              return std::binary_search(gone.begin(), gone.end(), p.get());
-                                          }),
-                           objects_.end());
-        }
+        for (SceneObject* x : gone)
+            objects_.erase(*x);
     }
 }
 
 void Engine::purgeLists() {
     if (removed_.empty()) return;
     std::sort(removed_.begin(), removed_.end());
-    auto gone = [this](Component* c) { return std::binary_search(removed_.begin(), removed_.end(), c); };
-    for (auto* l : {&updateList_, &physicsList_, &lateList_, &guiList_})
-        l->erase(std::remove_if(l->begin(), l->end(), gone), l->end());
+    // The lists are long and the removed few: a 256-bit filter of the removed addresses settles most
+    // entries without the search, and a list no removed component is in is not walked at all.
+    HookMask in = 0;
+    std::uint64_t filter[4] = {};
+    auto bit = [](const Component* c) {
+        return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >>
+                                     56);
+    };
+    for (Component* c : removed_) {
+        in |= c->hooks_;
+        filter[bit(c) >> 6] |= std::uint64_t{1} << (bit(c) & 63);
+    }
+    auto gone = [&](Component* c) {
+        const unsigned b = bit(c);
+        return (filter[b >> 6] >> (b & 63) & 1) && std::binary_search(removed_.begin(), removed_.end(), c);
+    };
+    const std::pair<std::vector<Component*>*, Hook> lists[] = {{&updateList_, Hook::Update},
+                                                               {&physicsList_, Hook::PhysicsStep},
+                                                               {&lateList_, Hook::LateUpdate},
+                                                               {&guiList_, Hook::Gui}};
+    for (auto [l, hook] : lists)
+        if (in & HookMask(hook)) l->erase(std::remove_if(l->begin(), l->end(), gone), l->end());
     removed_.clear();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/log.h"
+#include "platform/core/object_list.h"
 #include "platform/core/object_table.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/subsystem.h"
@@ -163,7 +164,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
 
-    std::vector<std::unique_ptr<SceneObject>> objects_; // creation order
+    ObjectList objects_; // creation order
     std::vector<SceneObject*> roots_;
     std::vector<Component*> updateList_, physicsList_, lateList_, guiList_;
     std::vector<Ref<Component>> pendingStart_;

@@ -57,6 +57,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
+    friend class ObjectList;
     void attach(std::unique_ptr<Component> c, const TypeInfo* type, HookMask hooks);
     template <class T> void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -68,7 +69,8 @@ private:
     bool activeInHierarchy_ = false; // set when the object enters the scene
     bool keepAlive_ = false;
     bool prototype_ = false;
-    bool inScene_ = false; // false while being built by the loader or a copy
+    bool inScene_ = false;     // false while being built by the loader or a copy
+    std::size_t listSlot_ = 0; // where the engine's ObjectList keeps it
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -15,24 +15,51 @@ Vector3 divide(Vector3 v, Vector3 s) {
 }
 } // namespace
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+Vector3 Transform::worldPosition() const {
+    if (!(cached_ & 1)) {
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        cached_ |= 1;
+        noteCached();
+    }
+    return worldPosition_;
 }
 
-void Transform::setPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+Quaternion Transform::worldRotation() const {
+    if (!(cached_ & 2)) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        cached_ |= 2;
+        noteCached();
+    }
+    return worldRotation_;
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+Vector3 Transform::worldScale() const {
+    if (!(cached_ & 4)) {
+        worldScale_ = Vector3::scale(parent_->lossyScale(), localScale_);
+        cached_ |= 4;
+        noteCached();
+    }
+    return worldScale_;
+}
+
+void Transform::staleDescendants() {
+    // Every descendant is left stale, so the flag may be set: a flag that is set has no cleared one
+    // below it, and a cleared one has only cleared ones above it.
+    descendantsStale_ = true;
+    for (Transform* c : children_) {
+        c->cached_ = 0;
+        if (!c->descendantsStale_) c->staleDescendants();
+    }
+}
+
+void Transform::noteCached() const {
+    for (Transform* a = parent_; a && a->descendantsStale_; a = a->parent_)
+        a->descendantsStale_ = false;
 }
 
 void Transform::setRotation(Quaternion q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    moved();
 }
 
 Vector3 Transform::transformPoint(Vector3 p) const {
@@ -71,10 +98,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    moved();
     if (worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         localScale_ = parent_ ? divide(scale, parent_->lossyScale()) : scale;
+        moved();
     }
     owner_->engine().reparented(*owner_, oldParent);
 }
@@ -128,15 +157,10 @@ Transform* Transform::find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
-void Transform::translate(Vector3 d, Space space) {
-    if (space == Space::Self) d = rotation() * d;
-    setPosition(position() + d);
-}
-
 void Transform::rotate(Vector3 eulers, Space space) {
     Quaternion q = Quaternion::euler(eulers);
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
@@ -144,7 +168,7 @@ void Transform::rotate(Vector3 eulers, Space space) {
 void Transform::rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::angleAxis(degrees, axis);
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * q).normalized();
+        setLocalRotation(localRotation_ * q);
     else
         setRotation(q * rotation());
 }
