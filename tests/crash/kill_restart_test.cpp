@@ -1,11 +1,14 @@
-// The game killed (SIGKILL) at random moments while it writes its preference store, then started
-// again on the same file, over and over: each time the store opens with no complaint and holds exactly
-// what the first N writes of the killed session left, for some N; nothing torn, lost or out of order.
+// The game killed (SIGKILL) at random moments while it writes its preference store (values of every
+// type, completed levels, cash and purchases in the showroom), then started again on the same file,
+// over and over: each time the store opens with no complaint and holds exactly what the first N writes
+// of the killed session left, for some N; nothing torn, lost or out of order.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -26,8 +29,29 @@ struct KillRun {
     int lanes = 4; // stores killed over in parallel, each with its own game
     int writes = 400;
     int perFrame = 4;
-    int completeEvery = 0; // a level completed every N steps (needs the gameplay scene)
+    int completeEvery = 0;   // a level completed every N steps (needs the gameplay scene)
+    std::vector<int> prices; // not empty: the sessions shop in the showroom at these prices instead
 };
+
+// What one session does: the writes it makes, in order, and the script that makes them.
+struct Session {
+    std::vector<PlannedWrite> writes;
+    nlohmann::json script;
+    std::size_t frames = 0;
+};
+
+Session plan(const KillRun& run, int session, const PrefState& before) {
+    const std::size_t perFrame = static_cast<std::size_t>(run.perFrame);
+    if (!run.prices.empty()) {
+        ShopSession shop = planShopping(session, run.writes, run.perFrame, before, run.prices);
+        const std::size_t steps = static_cast<std::size_t>(run.writes);
+        return {std::move(shop.writes), std::move(shop.script), steps / perFrame + 3};
+    }
+    auto writes = planSession(session, run.writes, run.completeEvery);
+    auto script = inputScript(writes, run.perFrame);
+    const std::size_t frames = writes.size() / perFrame + 2;
+    return {std::move(writes), std::move(script), frames};
+}
 
 struct SessionEnd {
     ChildProcess::Ended ended;
@@ -127,9 +151,6 @@ LaneResult killLane(const KillRun& run, int lane, int kills) {
     CrashFolder folder;
     const auto assets = run.assets.empty() ? folder.assets() : run.assets;
     const std::string name = run.scene + " lane " + std::to_string(lane);
-    auto framesFor = [&](const std::vector<PlannedWrite>& plan) {
-        return plan.size() / static_cast<std::size_t>(run.perFrame) + 2;
-    };
     auto check = [&](const PrefState& before, const std::vector<PlannedWrite>& plan, const SessionEnd& end,
                      const std::string& what) -> std::optional<std::pair<PrefState, std::size_t>> {
         EXPECT_TRUE(end.ended.killed || end.ended.exitCode == 0)
@@ -157,17 +178,17 @@ LaneResult killLane(const KillRun& run, int lane, int kills) {
 
     // How long the game takes to start (script read, store opened, scene loaded: a session of no
     // frames), and how long the writes of a whole session take.
-    auto plan = planSession(lane * 100, run.writes, run.completeEvery);
-    const auto script = inputScript(plan, run.perFrame);
-    const auto start = runSession(folder.session(script, 0, assets, run.scene), std::nullopt);
+    Session session = plan(run, lane * 100, {});
+    const auto start = runSession(folder.session(session.script, 0, assets, run.scene), std::nullopt);
     EXPECT_EQ(start.ended.exitCode, 0) << name << ":\n" << start.output;
     const std::filesystem::path log = folder.store().string() + "-wal";
     const auto whole =
-        runSession(folder.session(script, framesFor(plan), assets, run.scene), std::nullopt, log);
-    auto first = check({}, plan, whole, name + ", the first session");
+        runSession(folder.session(session.script, session.frames, assets, run.scene), std::nullopt, log);
+    auto first = check({}, session.writes, whole, name + ", the first session");
     if (!first || start.ended.exitCode != 0) return {};
     if (run.completeEvery > 0) {
-        EXPECT_GT(acknowledged(plan, whole.output), 0u) << name << ": the game logged no completed level";
+        EXPECT_GT(acknowledged(session.writes, whole.output), 0u)
+            << name << ": the game logged no completed level";
     }
     PrefState state = first->first;
 
@@ -181,18 +202,19 @@ LaneResult killLane(const KillRun& run, int lane, int kills) {
     int midWrites = 0;
     int landed = 0;
     for (int k = 1; k <= kills || (midWrites < wanted && k <= 3 * kills); ++k) {
-        plan = planSession(lane * 100 + k, run.writes, run.completeEvery);
+        session = plan(run, lane * 100 + k, state);
         // Most kills land among the writes; some while the game starts and opens the store.
         const KillAt at = k % 8 == 0 ? KillAt{duringStart(rng), false}
                                      : KillAt{std::uniform_real_distribution<double>(0.0, window)(rng), true};
-        const auto end = runSession(
-            folder.session(inputScript(plan, run.perFrame), framesFor(plan), assets, run.scene), at, log);
-        auto after = check(state, plan, end,
+        const auto end =
+            runSession(folder.session(session.script, session.frames, assets, run.scene), at, log);
+        auto after = check(state, session.writes, end,
                            name + ", session " + std::to_string(k) + " (killed " + std::to_string(at.delay) +
                                " s after " + (at.afterFirstWrite ? "its first write)" : "it started)"));
         if (!after) break;
-        if (after->second > 0 && after->second < plan.size()) ++midWrites;
-        if (at.afterFirstWrite && after->second == plan.size()) window = std::max(0.002, window * 0.8);
+        const std::size_t all = session.writes.size();
+        if (after->second > 0 && after->second < all) ++midWrites;
+        if (at.afterFirstWrite && after->second == all) window = std::max(0.002, window * 0.8);
         state = std::move(after->first);
         ++landed;
     }
@@ -205,7 +227,8 @@ void killAndRestart(const KillRun& run) {
     std::vector<std::thread> lanes;
     for (int lane = 0; lane < run.lanes; ++lane)
         lanes.emplace_back([&, lane] {
-            const auto r = killLane(run, lane, run.kills / run.lanes + (lane < run.kills % run.lanes ? 1 : 0));
+            const auto r =
+                killLane(run, lane, run.kills / run.lanes + (lane < run.kills % run.lanes ? 1 : 0));
             midWrites += r.midWrites;
             kills += r.kills;
         });
@@ -230,11 +253,44 @@ TEST(KillRestart, CompletedLevelsAndSetValuesSurviveKillsInTheGameplayScene) {
     KillRun run;
     run.scene = "Gameplay";
     run.assets = assets;
-    run.kills = 12;
-    run.lanes = 3;
+    run.kills = 100;
+    run.lanes = 4;
     run.writes = 200;
     run.perFrame = 2;
     run.completeEvery = 5;
+    killAndRestart(run);
+}
+
+// The showroom's prices, as the shipped menu scene sets them.
+std::vector<int> showroomPrices(const std::filesystem::path& scene) {
+    std::ifstream in(scene);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    std::vector<int> prices;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        if (!o.is_object()) return;
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "vehicleselectin" && c.contains("fields"))
+                prices = c["fields"].value("prices", std::vector<int>{});
+        for (const auto& child : o.value("children", nlohmann::json::array()))
+            walk(child);
+    };
+    if (doc.is_object())
+        for (const auto& o : doc.value("objects", nlohmann::json::array()))
+            walk(o);
+    return prices;
+}
+
+TEST(KillRestart, CashAndPurchasesSurviveKillsInTheShowroom) {
+    const std::filesystem::path assets = KS_SOURCE_ASSETS;
+    KillRun run;
+    run.scene = "MainMenu";
+    run.assets = assets;
+    run.prices = showroomPrices(assets / "scenes" / "MainMenu.json");
+    ASSERT_EQ(run.prices.size(), 5u) << "the menu scene's showroom has no prices";
+    run.kills = 100;
+    run.lanes = 4;
+    run.writes = 240;
+    run.perFrame = 2;
     killAndRestart(run);
 }
 

@@ -11,8 +11,19 @@ namespace {
 constexpr int kKeysPerType = 6;
 const std::string kPrefix = "crash.";
 
+// The showroom's keys: one flag a vehicle (owned when 1) and the vehicle the player drives.
+const std::string kOwned = "STR_GUN";
+const std::string kCurrent = "STR_CRNTGUN";
+
 bool isTracked(const std::string& key) {
-    return key == kCash || key.rfind(kPrefix, 0) == 0;
+    return key == kCash || key.rfind(kPrefix, 0) == 0 || key == kCurrent || key.rfind(kOwned, 0) == 0;
+}
+
+std::int32_t intIn(const PrefState& s, const std::string& key) {
+    auto it = s.find(key);
+    return it != s.end() && std::holds_alternative<std::int32_t>(it->second)
+               ? std::get<std::int32_t>(it->second)
+               : 0;
 }
 } // namespace
 
@@ -63,6 +74,56 @@ nlohmann::json inputScript(const std::vector<PlannedWrite>& plan, int perFrame) 
     return {{"steps", std::move(steps)}};
 }
 
+ShopSession planShopping(int session, int steps, int perFrame, const PrefState& before,
+                         const std::vector<int>& prices) {
+    ShopSession out;
+    PrefState s = before;
+    auto write = [&](const std::string& key, std::int32_t value) {
+        out.writes.push_back({key, value});
+        s[key] = value;
+    };
+    auto owned = [&](int vehicle) { return intIn(s, kOwned + std::to_string(vehicle)) == 1; };
+    // The showroom starts with vehicle 0 owned and current, and shows the current one.
+    write(kOwned + "0", 1);
+    write(kCurrent, 0);
+    int shown = 0;
+    const int count = static_cast<int>(prices.size());
+    nlohmann::json script = nlohmann::json::array();
+    for (int i = 0; i < steps; ++i) {
+        // From frame 2: the showroom starts in frame 1, after that frame's steps.
+        nlohmann::json step = {{"frame", i / perFrame + 2}};
+        switch ((i * 5 + session) % 4) {
+        case 0: { // cash collected: mostly enough for a purchase, now and then not
+            const std::int32_t cash = 1000 + (session * 7919 + i * 104729) % 2000;
+            step["set_pref"] = kCash;
+            step["int"] = cash;
+            write(kCash, cash);
+            break;
+        }
+        case 1:
+        case 2: // the next vehicle; one already owned becomes the current one
+            step["call"] = "vehicleselectin.NextCar";
+            shown = shown + 1 >= count ? 0 : shown + 1;
+            if (owned(shown)) write(kCurrent, shown);
+            break;
+        default: { // a purchase of the vehicle on show, when the cash covers it
+            step["call"] = "vehicleselectin.oncarpurchased";
+            const std::int32_t cash = intIn(s, kCash);
+            const int price = prices[static_cast<std::size_t>(shown)];
+            if (cash >= price) {
+                write(kOwned + std::to_string(shown), 1);
+                write(kCurrent, shown);
+                write(kCash, cash - price);
+            }
+            break;
+        }
+        }
+        script.push_back(std::move(step));
+    }
+    out.script = {{"steps", std::move(script)}};
+    return out;
+}
+
 PrefState applyPrefix(PrefState s, const std::vector<PlannedWrite>& plan, std::size_t n) {
     for (std::size_t i = 0; i < n && i < plan.size(); ++i) {
         if (plan[i].levelComplete) {
@@ -88,12 +149,13 @@ std::optional<std::size_t> matchingPrefix(const PrefState& before, const std::ve
             x[kCash] = std::int32_t{0};
         return x == y;
     };
-    if (same(s)) return 0;
+    std::optional<std::size_t> found;
+    if (same(s)) found = 0;
     for (std::size_t n = 1; n <= plan.size(); ++n) {
         s = applyPrefix(std::move(s), {plan[n - 1]}, 1);
-        if (same(s)) return n;
+        if (same(s)) found = n;
     }
-    return std::nullopt;
+    return found;
 }
 
 PrefState tracked(const std::vector<ks::PrefEntry>& entries) {

@@ -32,10 +32,22 @@ inline const char* kCash = "CASH_TOTAL";
 std::vector<PlannedWrite> planSession(int session, int count, int completeEvery = 0);
 // The runner's input script: `perFrame` steps a frame from frame 1.
 nlohmann::json inputScript(const std::vector<PlannedWrite>& plan, int perFrame);
+
+// A session in the showroom: `steps` script steps, `perFrame` a frame from frame 2, each one collected cash (a
+// CASH_TOTAL set), the next vehicle shown, or a purchase of the vehicle on show at `prices`; `writes` is
+// every write the game makes for them, in order (from the showroom's own start on), worked out from
+// `before` as the game's code does it.
+struct ShopSession {
+    std::vector<PlannedWrite> writes;
+    nlohmann::json script;
+};
+ShopSession planShopping(int session, int steps, int perFrame, const PrefState& before,
+                         const std::vector<int>& prices);
 // The state after the first `n` steps, from `before`.
 PrefState applyPrefix(PrefState before, const std::vector<PlannedWrite>& plan, std::size_t n);
-// The number of steps whose effect `observed` shows, or nullopt when it is no such state (a value never
-// written, one lost, one torn, or writes out of order). Only the keys the plans write are compared.
+// The most steps whose effect `observed` shows (a step may write a value the key already held), or nullopt
+// when it is no such state (a value never written, one lost, one torn, or writes out of order). Only the keys
+// the plans write are compared.
 std::optional<std::size_t> matchingPrefix(const PrefState& before, const std::vector<PlannedWrite>& plan,
                                           const PrefState& observed);
 // The store's keys that the plans write (the game's other keys left out).
