@@ -31,9 +31,11 @@ asan:
 bench: build
 	@SDL_VIDEODRIVER=offscreen ./scripts/bench.sh $(BUILD)
 
-# Long forms: the monkey over every shipped scene under the sanitizers, and each fuzz target for a while.
-soak:
+# Long forms: the monkey over every shipped scene and the crash-safety tests repeated, under the
+# sanitizers, then each fuzz target for FUZZ_SECONDS (default 300) with four processes.
+soak: deps
 	./scripts/soak.sh
+	FUZZ_JOBS=$${FUZZ_JOBS:-4} ./scripts/fuzz.sh $${FUZZ_SECONDS:-300}
 
 fuzz: deps
 	./scripts/fuzz.sh

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The long soak: every scene of the build list under the monkey's random input, FRAMES frames each
-# (default 12000: over 100,000 in all), in the sanitizer build, scenes side by side.
+# (default 12000: over 100,000 in all), in the sanitizer build, scenes side by side; then the
+# kill-and-restart and unwritable-store tests, SOAK_CRASH_REPEATS times over (default 5).
 #
 #   scripts/soak.sh [FRAMES_PER_SCENE] [SEED]      SOAK_BUILD=build-asan   SOAK_JOBS=$(nproc)
 set -euo pipefail
@@ -14,7 +15,7 @@ jobs=${SOAK_JOBS:-$(nproc)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DKS_SANITIZE=ON -DKS_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug > /dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target kerbside_soak_tests > "$build/soak-build.log" 2>&1 ||
+cmake --build "$build" -j "$(nproc)" --target kerbside_soak_tests kerbside_crash_tests kerbside > "$build/soak-build.log" 2>&1 ||
   { grep -E 'error' "$build/soak-build.log" | head -40 >&2; echo "soak: the build failed" >&2; exit 1; }
 
 exe=$build/tests/kerbside_soak_tests
@@ -32,4 +33,16 @@ grep -h '^soak ' "$logs"/*.log | sort
 failed=$(grep -c FAILED "$logs/failures" || true)
 total=$(echo "$tests" | wc -l)
 echo "soak: $((total - failed)) passed, $failed failed (logs in $logs)"
-[ "$failed" -eq 0 ]
+
+repeats=${SOAK_CRASH_REPEATS:-5}
+echo "soak: the crash-safety tests, $repeats times over"
+crash=0
+"$build/tests/kerbside_crash_tests" --gtest_repeat="$repeats" > "$logs/crash.log" 2>&1 || crash=1
+grep -E '^[0-9]+ kills in' "$logs/crash.log" | sort | uniq -c || true
+if [ "$crash" -ne 0 ]; then
+  grep -E '^\[  FAILED|Failure' "$logs/crash.log" | head -20 || true
+  echo "soak: the crash-safety tests FAILED (log in $logs/crash.log)"
+else
+  echo "soak: the crash-safety tests passed $repeats times"
+fi
+[ "$failed" -eq 0 ] && [ "$crash" -eq 0 ]
