@@ -80,6 +80,28 @@ TEST_F(ConGuiTest, PreAndNextWrapAroundAndEachShowsOneCopyWhereTheTemplateStands
     EXPECT_EQ(problems(), 0u);
 }
 
+TEST_F(ConGuiTest, WithNoTemplatesTheBrowserWarnsOnceAndItsButtonsShowNothing) {
+    std::string empty = kBrowser;
+    const std::string list =
+        R"("effectObj": [{"template": "FxA"}, {"template": "FxB"}, {"template": "FxC"}])";
+    empty.replace(empty.find(list), list.size(), R"("effectObj": [])");
+    loadRig(empty);
+    step();
+    std::size_t warned = 0;
+    for (const auto& l : engine->log().lines())
+        warned += l.text.find("no effect templates to browse") != std::string::npos;
+    EXPECT_EQ(warned, 1u);
+    for (int i = 0; i < 2; ++i) {
+        next();
+        pre();
+        click(400, 20);
+        click(200, 90);
+    }
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(browser().haveProFlg);
+    EXPECT_EQ(problems(), 1u);
+}
+
 TEST_F(ConGuiTest, TheAlternateButtonIsThereOnlyForAnEffectWithASameNamedAlternateAndReplacesTheCopy) {
     click(200, 90); // no alternate for A: no button there
     EXPECT_TRUE(shown().empty());

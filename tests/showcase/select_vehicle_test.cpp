@@ -223,3 +223,28 @@ TEST_F(SelectVehicleTest, RReloadsTheSceneOncePerPress) {
 }
 
 } // namespace
+
+TEST_F(SelectVehicleTest, AVehicleWithoutItsSwitchedComponentIsOneWarningAndTheOthersStillSwitch) {
+    json objects = json::parse(yard(false, true));
+    for (json& o : objects)
+        if (o["name"] == "Van") {
+            json& comps = o["components"];
+            for (auto it = comps.begin(); it != comps.end();)
+                it = (*it)["type"] == "VehicleBackDoors" ? comps.erase(it) : it + 1;
+        }
+    loadRig(objects.dump());
+    step();
+    std::vector<std::string> warnings;
+    for (const auto& l : engine->log().lines())
+        if (l.level != ks::LogLevel::Info) warnings.push_back(l.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Van has no VehicleBackDoors"), std::string::npos) << warnings[0];
+
+    press(digit(2));
+    step();
+    EXPECT_EQ(current(), "Van");
+    EXPECT_TRUE(switcher().switched(3)->enabled());
+    EXPECT_EQ(switcher().switched(4), nullptr);
+    EXPECT_FALSE(switcher().switched(1)->enabled());
+    EXPECT_EQ(problems(), 1u);
+}
