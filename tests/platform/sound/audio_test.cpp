@@ -10,6 +10,7 @@
 #include "platform/sound/audio_listener.h"
 #include "platform/sound/audio_source.h"
 #include "platform/sound/audio_system.h"
+#include "platform/sound/focus_pause.h"
 #include "support/test_engine.h"
 #include "test_wav.h"
 
@@ -194,6 +195,32 @@ TEST_F(Audio, TheDumpListsEveryPlayStopAndOneShot) {
     // The clip field shows the clip's name.
     const ks::TypeInfo* t = ks::TypeRegistry::global().find("AudioSource");
     EXPECT_EQ(t->field("clip")->write(source("Fx")), "half");
+}
+
+TEST_F(Audio, LosingFocusPausesTheSoundAndRegainingItResumesOnlyWhatFocusPaused) {
+    ks::FocusPause focus;
+    auto event = [&](ks::InputEventType type) {
+        ks::InputEvent e;
+        e.type = type;
+        focus.onEvent(*engine, e);
+    };
+    event(ks::InputEventType::FocusLost);
+    EXPECT_TRUE(audio->listenerPaused());
+    event(ks::InputEventType::FocusGained);
+    EXPECT_FALSE(audio->listenerPaused());
+
+    // Paused by the game (its pause panel) before the focus went: it stays paused when focus is back.
+    audio->setListenerPaused(true);
+    event(ks::InputEventType::FocusLost);
+    event(ks::InputEventType::FocusGained);
+    EXPECT_TRUE(audio->listenerPaused());
+
+    // Resumed by the game while the window had no focus: regaining focus leaves it playing.
+    audio->setListenerPaused(false);
+    event(ks::InputEventType::FocusLost);
+    audio->setListenerPaused(false);
+    event(ks::InputEventType::FocusGained);
+    EXPECT_FALSE(audio->listenerPaused());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sound/audio_system.h"
+#include "platform/sound/focus_pause.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/world_canvas_projection.h"
 
@@ -46,24 +47,6 @@ void attachWindowServices(Engine& engine) {
         });
 }
 
-// Losing focus pauses every sound; regaining it resumes them, unless the game had paused them itself.
-class FocusPause {
-public:
-    void onEvent(Engine& engine, const InputEvent& e) {
-        auto* audio = engine.subsystem<AudioSystem>();
-        if (!audio) return;
-        if (e.type == InputEventType::FocusLost && !audio->listenerPaused()) {
-            audio->setListenerPaused(true);
-            pausedByFocus_ = true;
-        } else if (e.type == InputEventType::FocusGained && pausedByFocus_) {
-            if (audio->listenerPaused()) audio->setListenerPaused(false);
-            pausedByFocus_ = false;
-        }
-    }
-
-private:
-    bool pausedByFocus_ = false;
-};
 } // namespace
 
 int runWindowed(const RunOptions& o) {
