@@ -48,7 +48,7 @@ void Turret::LockOnTarget() {
     const ks::Quaternion look = ks::Quaternion::lookRotation(d, ks::Vector3::up());
     const float fraction = ks::mathf::clamp01(engine().time().deltaTime() * turnSpeed);
     const ks::Quaternion r = ks::Quaternion::lerp(partToRotate->rotation(), look, fraction);
-    partToRotate->setRotation(ks::Quaternion::euler(0, r.eulerAngles().y, 0));
+    partToRotate->setRotation(ks::Quaternion::euler(0, r.eulerAngleY(), 0));
 }
 
 void Turret::Laser() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <iterator>
 
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/scene/field_codec.h"
@@ -18,11 +18,17 @@ thread_local Engine* currentEngine = nullptr;
 // The newest engine alive on this thread: when the current one goes, the newest left takes over.
 thread_local Engine* newestEngine = nullptr;
 
+// The table that weak handles resolve against follows the current engine.
+void makeCurrent(Engine* e) {
+    currentEngine = e;
+    detail::currentTable = e ? &e->table() : nullptr;
+}
+
 // Makes an engine current for the duration of a call, so weak handles resolve against it.
 struct CurrentScope {
     Engine* saved;
-    explicit CurrentScope(Engine* e) : saved(currentEngine) { currentEngine = e; }
-    ~CurrentScope() { currentEngine = saved; }
+    explicit CurrentScope(Engine* e) : saved(currentEngine) { makeCurrent(e); }
+    ~CurrentScope() { makeCurrent(saved); }
 };
 
 void forEach(SceneObject& o, const std::function<void(SceneObject&)>& fn) {
@@ -48,10 +54,6 @@ std::string describeError(std::exception_ptr error, bool& missing) {
 }
 } // namespace
 
-ObjectTable* currentObjectTable() {
-    return currentEngine ? &currentEngine->table() : nullptr;
-}
-
 void throwMissingReference(const char* what) {
     throw MissingReferenceError(std::string("a reference of type ") + what +
                                 " is empty or its object was destroyed");
@@ -73,7 +75,7 @@ Engine::Engine(EngineConfig config)
       scheduler_(
           [this](Component& c, const char* what, std::exception_ptr e) { reportHookError(c, what, e); },
           [this](Component& c, const std::function<void()>& fn) { guarded(c, "delayed call", fn); }) {
-    currentEngine = this;
+    makeCurrent(this);
     olderLive_ = newestEngine;
     if (olderLive_) olderLive_->newerLive_ = this;
     newestEngine = this;
@@ -85,7 +87,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    currentEngine = this;
+    makeCurrent(this);
     // Objects leave with their hooks, as at a scene change; then the services go.
     for (SceneObject* r : std::vector<SceneObject*>(roots_))
         markDestroy(*r);
@@ -97,7 +99,7 @@ Engine::~Engine() {
     if (olderLive_) olderLive_->newerLive_ = newerLive_;
     if (newerLive_) newerLive_->olderLive_ = olderLive_;
     if (newestEngine == this) newestEngine = olderLive_;
-    currentEngine = newestEngine;
+    makeCurrent(newestEngine);
 }
 
 void Engine::addSubsystem(std::unique_ptr<Subsystem> s) {
@@ -283,63 +285,80 @@ void Engine::keepAlive(SceneObject& o) {
 // ---------------------------------------------------------------- copies
 
 namespace {
+// Originals to copies, filled while the tree is built and only read afterwards: one sorted array
+// serves the few objects of a copied tree without a node per entry.
 class TreeMap final : public CloneMap {
 public:
-    std::unordered_map<const Object*, Object*> map_;
-    Object* map(const Object* original) const override {
-        auto it = map_.find(original);
-        return it == map_.end() ? nullptr : it->second;
+    void add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
+    void seal() {
+        std::sort(pairs_.begin(), pairs_.end(),
+                  [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
     }
+    Object* map(const Object* original) const override {
+        auto it =
+            std::lower_bound(pairs_.begin(), pairs_.end(), original, [](const auto& p, const Object* o) {
+                return std::less<const Object*>()(p.first, o);
+            });
+        return it == pairs_.end() || it->first != original ? nullptr : it->second;
+    }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> pairs_;
 };
 } // namespace
 
 SceneObject& Engine::cloneTree(const SceneObject& original) {
-    TreeMap map;
-    std::vector<std::pair<const Component*, Component*>> comps;
-    std::function<SceneObject&(const SceneObject&, Transform*)> build =
-        [&](const SceneObject& src, Transform* parent) -> SceneObject& {
-        SceneObject& dst = newDetachedObject(src.name_);
-        dst.tag_ = src.tag_;
-        dst.layer_ = src.layer_;
-        dst.activeSelf_ = src.activeSelf_;
-        dst.transform_.localPosition_ = src.transform_.localPosition_;
-        dst.transform_.localRotation_ = src.transform_.localRotation_;
-        dst.transform_.localScale_ = src.transform_.localScale_;
-        if (parent) {
-            dst.transform_.parent_ = parent;
-            parent->children_.push_back(&dst.transform_);
-        }
-        map.map_[&src] = &dst;
-        map.map_[&src.transform_] = &dst.transform_;
-        for (const auto& c : src.components_) {
-            if (c->destroyRequested()) continue;
-            if (!c->type_ || !c->type_->create) {
-                log_.warning("copy of \"" + objectPath(src) + "\": component " + c->typeName() +
-                             " cannot be copied (not registered)");
-                continue;
+    struct Copier {
+        Engine& engine;
+        TreeMap map;
+        std::vector<std::pair<const Component*, Component*>> comps;
+
+        SceneObject& build(const SceneObject& src, Transform* parent) {
+            SceneObject& dst = engine.newDetachedObject(src.name_);
+            dst.tag_ = src.tag_;
+            dst.layer_ = src.layer_;
+            dst.activeSelf_ = src.activeSelf_;
+            dst.transform_.localPosition_ = src.transform_.localPosition_;
+            dst.transform_.localRotation_ = src.transform_.localRotation_;
+            dst.transform_.localScale_ = src.transform_.localScale_;
+            if (parent) {
+                dst.transform_.parent_ = parent;
+                parent->children_.push_back(&dst.transform_);
             }
-            auto copy = c->type_->create();
-            copy->enabled_ = c->enabled_;
-            Component* raw = copy.get();
-            // Attach without hooks: the copy is not in the scene yet.
-            raw->owner_ = &dst;
-            raw->type_ = c->type_;
-            raw->hooks_ = c->hooks_;
-            table_.add(*raw);
-            dst.components_.push_back(std::move(copy));
-            addToHookLists(*raw);
-            map.map_[c.get()] = raw;
-            comps.emplace_back(c.get(), raw);
+            map.add(&src, &dst);
+            map.add(&src.transform_, &dst.transform_);
+            for (const auto& c : src.components_) {
+                if (c->destroyRequested()) continue;
+                if (!c->type_ || !c->type_->create) {
+                    engine.log_.warning("copy of \"" + objectPath(src) + "\": component " + c->typeName() +
+                                        " cannot be copied (not registered)");
+                    continue;
+                }
+                auto copy = c->type_->create();
+                copy->enabled_ = c->enabled_;
+                Component* raw = copy.get();
+                // Attach without hooks: the copy is not in the scene yet.
+                raw->owner_ = &dst;
+                raw->type_ = c->type_;
+                raw->hooks_ = c->hooks_;
+                engine.table_.add(*raw);
+                dst.components_.push_back(std::move(copy));
+                engine.addToHookLists(*raw);
+                map.add(c.get(), raw);
+                comps.emplace_back(c.get(), raw);
+            }
+            for (Transform* ch : src.transform_.children_)
+                build(ch->sceneObject(), &dst.transform_);
+            return dst;
         }
-        for (Transform* ch : src.transform_.children_)
-            build(ch->sceneObject(), &dst.transform_);
-        return dst;
     };
-    SceneObject& root = build(original, nullptr);
+    Copier copier{*this, {}, {}};
+    SceneObject& root = copier.build(original, nullptr);
+    copier.map.seal();
     // Fields last, once every object of the copy exists, so inner references map onto the copy.
-    for (auto& [from, to] : comps)
+    for (auto& [from, to] : copier.comps)
         for (const FieldInfo& f : from->type_->fields)
-            f.copy(*from, *to, map);
+            f.copy(*from, *to, copier.map);
     return root;
 }
 
@@ -425,8 +444,10 @@ void Engine::destroyNow(SceneObject& o) {
     if (Transform* p = o.transform_.parent_) {
         auto& c = p->children_;
         c.erase(std::remove(c.begin(), c.end(), &o.transform_), c.end());
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+    } else if (auto it = std::find(roots_.rbegin(), roots_.rend(), &o); it != roots_.rend()) {
+        // A root is listed once; searched from the end, the newest (most often short-lived) are found
+        // soonest, and only the roots after it move.
+        roots_.erase(std::prev(it.base()));
     }
     for (SceneObject* x : all) {
         table_.remove(*x);

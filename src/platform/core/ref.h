@@ -12,8 +12,16 @@ namespace ks {
 class SceneObject;
 class ObjectTable;
 
+namespace detail {
+// Kept by the engine beside its own current-engine pointer: read inline, a handle resolves without a
+// call into the engine.
+inline constinit thread_local ObjectTable* currentTable = nullptr;
+} // namespace detail
+
 // The object table of the engine running on this thread (null when none runs).
-ObjectTable* currentObjectTable();
+inline ObjectTable* currentObjectTable() {
+    return detail::currentTable;
+}
 [[noreturn]] void throwMissingReference(const char* what);
 
 // A weak handle to a scene object or a component: compares empty once the object is destroyed.

@@ -59,7 +59,9 @@ Quat unit(Quat q) {
 // Wraps radians to degrees in [0, 360) after the cast to float: a value a hair below 360 must not
 // round up to 360 itself.
 float degrees360(double radians) {
-    double d = std::fmod(radians * kRad2Deg, 360.0);
+    const double v = radians * kRad2Deg;
+    // fmod is exact, and below a full turn it is the value itself.
+    double d = std::fabs(v) < 360.0 ? v : std::fmod(v, 360.0);
     if (d < 0.0) d += 360.0;
     float f = static_cast<float>(d);
     return f >= 360.0f ? 0.0f : f;
@@ -132,33 +134,64 @@ Quaternion orIdentity(Quat q) {
 Quaternion Quaternion::euler(Vector3 degrees) {
     // Half angles of the yaw (a), pitch (b) and roll (c) in yaw * pitch * roll, multiplied out.
     double a = degrees.y * kDeg2Rad * 0.5, b = degrees.x * kDeg2Rad * 0.5, c = degrees.z * kDeg2Rad * 0.5;
-    double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
-    double sc = std::sin(c), cc = std::cos(c);
+    // A zero angle (of either sign) has sine itself and cosine 1 exactly: turns about one axis skip
+    // the other two evaluations and still give the same bits.
+    double sa = a == 0 ? a : std::sin(a), ca = a == 0 ? 1.0 : std::cos(a);
+    double sb = b == 0 ? b : std::sin(b), cb = b == 0 ? 1.0 : std::cos(b);
+    double sc = c == 0 ? c : std::sin(c), cc = c == 0 ? 1.0 : std::cos(c);
     return narrow({ca * sb * cc + sa * cb * sc, sa * cb * cc - ca * sb * sc, ca * cb * sc - sa * sb * cc,
                    ca * cb * cc + sa * sb * sc});
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    Quat q = unit(widen(*this));
-    if (q.w == 0 && q.x == 0 && q.y == 0 && q.z == 0) return {};
+namespace {
+// Yaw and roll of a unit quaternion as the sum and difference of their half angles, with the lock
+// at a pitch of +-90 degrees applied; p and m are the lengths eulerAngles() reads pitch from.
+struct YawRoll {
+    double p = 0, m = 0, sum, diff;
+};
+
+YawRoll yawRoll(Quat q, bool lengths) {
     // With a, b, c the half angles of yaw, pitch and roll (see euler()):
     //   w + x = (cos b + sin b) cos(a - c),  y - z = (cos b + sin b) sin(a - c)
     //   w - x = (cos b - sin b) cos(a + c),  y + z = (cos b - sin b) sin(a + c)
     // Every angle then comes from an atan2, which stays accurate right up to a pitch of +-90 degrees,
     // where asin of a matrix entry would not.
-    double p = std::hypot(q.w + q.x, q.y - q.z);
-    double m = std::hypot(q.w - q.x, q.y + q.z);
-    double pitch = 2.0 * std::atan2(p, m) - kPi * 0.5;
-    double diff = std::atan2(q.y - q.z, q.w + q.x);
-    double sum = std::atan2(q.y + q.z, q.w - q.x);
+    YawRoll r;
+    r.diff = std::atan2(q.y - q.z, q.w + q.x);
+    r.sum = std::atan2(q.y + q.z, q.w - q.x);
     // At a pitch of +-90 degrees yaw and roll turn about the same axis and only their sum (or
     // difference) is defined: give it all to yaw and read roll as 0.
     constexpr double kLocked = 1e-5;
-    if (m < kLocked * p)
-        sum = diff;
-    else if (p < kLocked * m)
-        diff = sum;
-    return {degrees360(pitch), degrees360(sum + diff), degrees360(sum - diff)};
+    if (!lengths) {
+        // p^2 + m^2 = 2 for a unit q. Squares within 1e-8 of each other put the ratio of the lengths
+        // near 1e-4, far from the lock's 1e-5 whatever the rounding: the roots are not needed then.
+        const double p2 = (q.w + q.x) * (q.w + q.x) + (q.y - q.z) * (q.y - q.z);
+        const double m2 = (q.w - q.x) * (q.w - q.x) + (q.y + q.z) * (q.y + q.z);
+        if (m2 >= 1e-8 * p2 && p2 >= 1e-8 * m2) return r;
+    }
+    r.p = std::hypot(q.w + q.x, q.y - q.z);
+    r.m = std::hypot(q.w - q.x, q.y + q.z);
+    if (r.m < kLocked * r.p)
+        r.sum = r.diff;
+    else if (r.p < kLocked * r.m)
+        r.diff = r.sum;
+    return r;
+}
+} // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+    Quat q = unit(widen(*this));
+    if (q.w == 0 && q.x == 0 && q.y == 0 && q.z == 0) return {};
+    const YawRoll r = yawRoll(q, true);
+    double pitch = 2.0 * std::atan2(r.p, r.m) - kPi * 0.5;
+    return {degrees360(pitch), degrees360(r.sum + r.diff), degrees360(r.sum - r.diff)};
+}
+
+float Quaternion::eulerAngleY() const {
+    Quat q = unit(widen(*this));
+    if (q.w == 0 && q.x == 0 && q.y == 0 && q.z == 0) return 0;
+    const YawRoll r = yawRoll(q, false);
+    return degrees360(r.sum + r.diff);
 }
 
 Quaternion Quaternion::inverse() const {
@@ -197,7 +230,8 @@ Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
     if (forward.magnitude() < 1e-5f) return identity();
     Vec f = unitOrZero(widen(forward));
     Vec r = unitOrZero(cross(widen(up), f));
-    if (length(r) == 0.0) {
+    // unitOrZero gives exactly zero or a unit vector: no root is needed to tell which.
+    if (r.x == 0 && r.y == 0 && r.z == 0) {
         // The up hint says nothing about roll here: keep right as near world right as possible, and
         // when forward is world right itself fall back to world up.
         Vec right{1, 0, 0};

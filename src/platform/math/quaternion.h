@@ -13,6 +13,8 @@ struct Quaternion {
 
     // Each angle read back lies in [0, 360); pitch (x) is kept within [0, 90] or [270, 360).
     Vector3 eulerAngles() const;
+    // eulerAngles().y, without working out the other two.
+    float eulerAngleY() const;
     Quaternion inverse() const;
     // Identity for a quaternion too short to carry a rotation.
     Quaternion normalized() const;

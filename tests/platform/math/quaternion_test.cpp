@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace ks {
 namespace {
@@ -111,6 +114,35 @@ TEST(Quaternion, EulerAnglesRoundTripNearTheLock) {
             SCOPED_TRACE(testing::Message() << pitch << " " << yawRoll.y << " " << yawRoll.z);
             expectSameRotation(Quaternion::euler(q.eulerAngles()), q, 3e-5f);
         }
+    }
+}
+
+TEST(Quaternion, EulerAngleYIsTheYOfEulerAngles) {
+    // The yaw alone takes a shortcut past the lock test: it must give the same bits on both sides of
+    // the lock and of the shortcut's own bound, for any length of quaternion.
+    std::vector<Quaternion> qs = {Quaternion::identity(), {0, 0, 0, 0},          {-0.0f, 0, -0.0f, 1},
+                                  {0, 1, 0, 0},           {1, 0, 0, 0},          {0.5f, 0.5f, 0.5f, 0.5f},
+                                  {0, 0, 0, -1},          {1e-30f, 0, 0, 1e-30f}};
+    for (float pitch : {90.0f, -90.0f, 270.0f}) {
+        for (float off : {0.0f, 1e-5f, 1e-4f, 5e-4f, 1e-3f, 2e-3f, 1e-2f, 2e-2f, 0.1f, 1.0f}) {
+            qs.push_back(Quaternion::euler(pitch - off, 37, 11));
+            qs.push_back(Quaternion::euler(pitch + off, -120, 75));
+        }
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f * 4 - 2;
+    };
+    for (int i = 0; i < 2000; ++i)
+        qs.push_back({next(), next(), next(), next()});
+    for (const Quaternion& q : qs) {
+        SCOPED_TRACE(testing::Message() << q.x << " " << q.y << " " << q.z << " " << q.w);
+        const float all = q.eulerAngles().y, one = q.eulerAngleY();
+        std::uint32_t a, b;
+        std::memcpy(&a, &all, sizeof a);
+        std::memcpy(&b, &one, sizeof b);
+        EXPECT_EQ(a, b) << all << " vs " << one;
     }
 }
 
