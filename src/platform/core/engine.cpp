@@ -603,10 +603,16 @@ void Engine::runStarts() {
     pendingStart_.clear();
 }
 
+namespace {
+constexpr std::size_t kRunAhead = 4;
+} // namespace
+
 template <void (Component::*HookFn)()> void Engine::runList(std::vector<Component*>& list, const char* name) {
     // Components added during the pass are not started yet; the bound keeps the pass to this frame's.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The components lie apart in memory: ask for one a few steps ahead while this one runs.
+        if (i + kRunAhead < n) __builtin_prefetch(list[i + kRunAhead]);
         Component* c = list[i];
         if (!c->live_ || !c->started_ || c->destroyRequested_) continue;
         try {
