@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/backends/gles/gles_renderer_impl.h"
 #include "platform/backends/gles/shaders.h"
+#include "platform/backends/gles/software_rasteriser.h"
 
 namespace ks {
 namespace {
@@ -61,8 +63,17 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
     }
     if (!faces_[0]) fail("text: " + fontError);
 
-    if (hasExtension("GL_EXT_texture_filter_anisotropic"))
+    // Anisotropic filtering keeps ground textures sharp at a low angle for free on a GPU, but it took
+    // four fifths of the Gameplay frame on a software rasteriser, where plain trilinear filtering is used
+    // (KS_ANISOTROPY=4 forces it, =1 turns it off anywhere).
+    if (hasExtension("GL_EXT_texture_filter_anisotropic")) {
         glGetFloatv(kGlMaxTextureMaxAnisotropy, &maxAnisotropy_);
+        const char* forced = std::getenv("KS_ANISOTROPY");
+        float wanted = forced && *forced        ? static_cast<float>(std::atof(forced))
+                       : isSoftwareRasteriser() ? 1.0f
+                                                : 4.0f;
+        maxAnisotropy_ = std::clamp(wanted, 1.0f, std::max(maxAnisotropy_, 1.0f));
+    }
 
     whiteTexture_ = GlObject::make(GlObject::Kind::Texture);
     const std::uint8_t white[4] = {255, 255, 255, 255};

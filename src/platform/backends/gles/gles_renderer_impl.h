@@ -98,7 +98,7 @@ private:
     std::string error_, printed_;
     int frameWidth_ = 0, frameHeight_ = 0;
     unsigned viewSerial_ = 0;
-    float maxAnisotropy_ = 0;
+    float maxAnisotropy_ = 0; // the level textures get; 1 or less is off
 
     std::vector<std::optional<GpuMesh>> meshes_;      // MeshId n lives at n - 1
     std::vector<std::optional<GpuTexture>> textures_; // TextureId n lives at n - 1

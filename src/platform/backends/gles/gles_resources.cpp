@@ -165,8 +165,7 @@ TextureId GlesRenderer::createTexture(const Image& image, bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     // Ground and road textures seen at a low angle stay sharp.
-    if (maxAnisotropy_ > 1)
-        glTexParameterf(GL_TEXTURE_2D, kGlTextureMaxAnisotropy, std::min(4.0f, maxAnisotropy_));
+    if (maxAnisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, kGlTextureMaxAnisotropy, maxAnisotropy_);
     checkGl("createTexture");
     textures_.push_back(std::move(t));
     return static_cast<TextureId>(textures_.size());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/backends/gles/software_rasteriser.h"
 #include "platform/backends/sdl/sdl_key_map.h"
 
 namespace ks {
@@ -64,14 +65,6 @@ int forcedSamples() {
     if (!v || !*v) return -1;
     int n = std::atoi(v);
     return n > 0 ? std::min(n, 16) : 0;
-}
-
-bool softwareRasteriser() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!name) return false;
-    for (const char* s : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
-        if (std::strstr(name, s)) return true;
-    return false;
 }
 
 int mouseButton(Uint8 sdlButton) {
@@ -140,7 +133,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
     int samples = 0;
     if (forced > 0 && create(forced))
         samples = forced;
-    else if (create(0) && forced < 0 && !softwareRasteriser()) {
+    else if (create(0) && forced < 0 && !isSoftwareRasteriser()) {
         if (create(4))
             samples = 4;
         else
