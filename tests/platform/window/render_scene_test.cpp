@@ -105,6 +105,30 @@ TEST_F(SceneRender, CubeShadowDarkensTheFloorBelowWithoutAcneElsewhere) {
         EXPECT_NEAR(brightness(withShadows, x, y), brightness(without, x, y), 2) << x << "," << y;
 }
 
+// Casters the camera cannot see are left out of the shadow map only when their shadow cannot reach
+// what it sees: a pole off to the side still throws its shadow across the middle of the view.
+TEST_F(SceneRender, CasterOutsideTheViewStillShadowsWhatTheViewSees) {
+    CameraView c = camera({0, 8, -2}, {0, 0, 0});
+    SceneDraw scene;
+    scene.items.push_back(item(plane_, {}, Color::white()));
+    const Vector3 pole{-14, 3.5f, 0};
+    scene.items.push_back(item(cube_, pole, Color::white(), true, Quaternion::identity(), {1, 7, 1}));
+    DirectionalLight light;
+    light.direction =
+        Vector3{0, 0, 0} - Vector3{pole.x, pole.y * 1.5f, pole.z}; // past the pole to the middle
+    scene.directionalLight = light;
+    Vector3 ndc = (c.projection * c.view).multiplyPoint(pole);
+    ASSERT_LT(ndc.x, -1.5f) << "the pole must be out of sight for this to test anything";
+
+    auto [mx, my] = pixelOf(c, {0, 0, 0});
+    auto [ox, oy] = pixelOf(c, {0, 0, 2.5f});
+    Image shadowed = render(c, scene);
+    scene.items.pop_back();
+    Image open = render(c, scene);
+    EXPECT_LT(brightness(shadowed, mx, my), brightness(open, mx, my) * 0.7f);
+    EXPECT_NEAR(brightness(shadowed, ox, oy), brightness(open, ox, oy), 2) << "beside the shadow";
+}
+
 TEST_F(SceneRender, PointLightFallsOffToNothingAtItsRange) {
     CameraView c = camera({0, 6, -6}, {0, 0, 0});
     SceneDraw scene;

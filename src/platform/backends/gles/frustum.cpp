@@ -30,6 +30,15 @@ bool Frustum::intersects(const Sphere& s) const {
     return true;
 }
 
+bool Frustum::intersectsSwept(const Sphere& s, Vector3 direction, float length) const {
+    for (const auto& p : planes_) {
+        float start = p[0] * s.centre.x + p[1] * s.centre.y + p[2] * s.centre.z + p[3];
+        float end = start + length * (p[0] * direction.x + p[1] * direction.y + p[2] * direction.z);
+        if (std::max(start, end) < -s.radius) return false;
+    }
+    return true;
+}
+
 Sphere transformSphere(const Sphere& local, const Matrix4& model) {
     float sx = Vector3{model(0, 0), model(1, 0), model(2, 0)}.magnitude();
     float sy = Vector3{model(0, 1), model(1, 1), model(2, 1)}.magnitude();

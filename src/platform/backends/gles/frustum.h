@@ -15,6 +15,9 @@ public:
     static Frustum fromViewProjection(const Matrix4& viewProjection);
     // False only when the sphere lies wholly outside a plane.
     bool intersects(const Sphere& s) const;
+    // The same for every place of the sphere as it moves `length` along the unit `direction`: false only
+    // when the whole swept shape (a shadow caster's shadow, say) lies outside one plane.
+    bool intersectsSwept(const Sphere& s, Vector3 direction, float length) const;
 
 private:
     float planes_[6][4] = {};

@@ -423,7 +423,33 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         if (!casters.empty() && ensureShadowMap()) {
             view.shadow = fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance,
                                     kShadowResolution, spheres);
-            if (view.shadow) renderShadowMap(*view.shadow, casters);
+            if (view.shadow) {
+                const ShadowFit& fit = *view.shadow;
+                const Vector3 along = light->direction.normalized();
+                // The light's orthographic depth row is scaled by 2 / (far - near): no shadow reaches
+                // further than that.
+                const float depthScale =
+                    Vector3{fit.viewProjection(2, 0), fit.viewProjection(2, 1), fit.viewProjection(2, 2)}
+                        .magnitude();
+                const float reach = depthScale > 0 ? 2.0f / depthScale : 0;
+                // Receivers look the map up a little off their surface and blend neighbouring texels.
+                const float margin = 4.0f * fit.texelSize;
+                // Only casters whose shadow can fall where this camera sees shadows are drawn; the fit
+                // above still saw them all, so the map's depths are the same.
+                std::vector<std::pair<const DrawItem*, const GpuMesh*>> seen;
+                for (std::size_t i = 0; i < casters.size(); ++i) {
+                    Sphere swept{spheres[i].centre, spheres[i].radius + margin};
+                    const float length = reach + swept.radius;
+                    if (!frustum.intersectsSwept(swept, along, length)) continue;
+                    // Shadows fade out by the shadow distance, and every pixel that far in front of
+                    // the camera is at least that far from it.
+                    const float start = Vector3::dot(swept.centre - camera.position, forward);
+                    const float end = start + length * Vector3::dot(along, forward);
+                    if (std::min(start, end) - swept.radius > light->shadowDistance) continue;
+                    seen.push_back(casters[i]);
+                }
+                renderShadowMap(fit, seen);
+            }
         }
     }
 
