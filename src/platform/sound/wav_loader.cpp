@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/read_all.h"
 #include "platform/sound/audio_device.h"
 
 namespace ks {
@@ -75,7 +76,7 @@ std::optional<ClipData> loadWav(const std::filesystem::path& path, std::string& 
 
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot open the file");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = readAll(in);
     if (in.bad()) return fail("read error");
 
     if (bytes.size() < 12)

@@ -1,4 +1,5 @@
 #include "platform/backends/gles/font_face.h"
+#include "platform/core/read_all.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,7 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, std::string& e
         return nullptr;
     }
     std::unique_ptr<FontFace> face(new FontFace());
-    face->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    face->data_ = readAll(in);
     face->info_ = std::make_unique<Info>();
     // stb reads offsets from the file without checking them against its length, so refuse anything that
     // is not plainly a TrueType or OpenType file before handing it over.

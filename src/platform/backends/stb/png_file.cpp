@@ -16,6 +16,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/core/read_all.h"
 #include "platform/render/image.h"
 
 namespace ks {
@@ -61,7 +62,7 @@ std::optional<Image> readPng(const std::string& path, std::string& error) {
         error = path + ": cannot open the file: " + std::strerror(errno);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes = readAll(in);
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = path + ": not a PNG file (size " + std::to_string(bytes.size()) + " bytes)";
         return std::nullopt;
