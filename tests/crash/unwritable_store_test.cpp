@@ -4,6 +4,8 @@
 // naming the file, keeps the new values in memory, and nothing already stored is lost or torn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -109,7 +111,10 @@ void playWithUnwritableStore(Fault fault) {
     std::size_t storedBeforeFault = 0;
     if (midway) {
         // Wait, looking at the store only while the game is stopped, until some of its writes are in.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Until the first is in (the game still starting) it runs longer between looks, up to 16 ms, or
+        // a slow machine spends the whole wait reading copies of the store; after that, 1 ms at a time.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        std::chrono::milliseconds run{1};
         while (std::chrono::steady_clock::now() < limit) {
             ASSERT_TRUE(two.pause()) << "the game ended before the fault: " << two.output();
             std::vector<std::string> w;
@@ -117,8 +122,10 @@ void playWithUnwritableStore(Fault fault) {
             ASSERT_TRUE(n) << "the store holds values never written";
             storedBeforeFault = *n;
             if (storedBeforeFault >= 5) break;
+            run = storedBeforeFault == 0 ? std::min(run * 2, std::chrono::milliseconds(16))
+                                         : std::chrono::milliseconds(1);
             two.resume();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(run);
         }
         ASSERT_GE(storedBeforeFault, 5u);
         ASSERT_LT(storedBeforeFault, second.size()) << "the game wrote everything before the fault";
