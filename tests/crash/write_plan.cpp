@@ -127,11 +127,7 @@ ShopSession planShopping(int session, int steps, int perFrame, const PrefState& 
 PrefState applyPrefix(PrefState s, const std::vector<PlannedWrite>& plan, std::size_t n) {
     for (std::size_t i = 0; i < n && i < plan.size(); ++i) {
         if (plan[i].levelComplete) {
-            auto it = s.find(kCash);
-            const std::int32_t cash = it != s.end() && std::holds_alternative<std::int32_t>(it->second)
-                                          ? std::get<std::int32_t>(it->second)
-                                          : 0;
-            s[kCash] = cash + 100;
+            s[kCash] = intIn(s, kCash) + 100;
         } else {
             s[plan[i].key] = plan[i].value;
         }
