@@ -24,6 +24,9 @@ public:
     float orthographicSize = 5; // half the view height in world units
     std::string targetTexture;  // a named render target instead of the screen
     int cullingMask = -1;       // layers drawn
+    // Not saved: set by code for views where shadows cannot be made out, as each view with shadows
+    // draws the sun's shadow map again.
+    bool drawShadows = true;
 
     static Camera* main(const Engine& engine);
 

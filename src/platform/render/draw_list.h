@@ -28,6 +28,7 @@ struct CameraView {
     ks::Color skyTop{0.25f, 0.45f, 0.8f, 1};
     ks::Color skyHorizon{0.75f, 0.85f, 0.95f, 1};
     TextureId target = 0; // 0 the screen, else a render target from Renderer::createRenderTarget
+    bool shadows = true;  // receives the sun's shadow map (which then is drawn for this view)
 };
 
 struct DrawItem {

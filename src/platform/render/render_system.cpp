@@ -163,6 +163,7 @@ CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
         break;
     }
     v.clearColor = c.backgroundColor;
+    v.shadows = c.drawShadows;
     const nlohmann::json& settings = engine_.scenes().settings();
     if (settings.contains("render") && settings["render"].is_object()) {
         v.skyTop = colorOf(settings["render"].value("skyTop", nlohmann::json()), v.skyTop);

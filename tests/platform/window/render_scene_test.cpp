@@ -94,12 +94,16 @@ TEST_F(SceneRender, CubeShadowDarkensTheFloorBelowWithoutAcneElsewhere) {
     auto [ux, uy] = pixelOf(c, {3, 0, 1});
     auto [fx, fy] = pixelOf(c, {-2.5f, 0, -2.5f});
     Image withShadows = render(c, scene);
+    CameraView unshadowed = c;
+    unshadowed.shadows = false; // a view can turn them off for itself
+    Image viewWithout = render(unshadowed, scene);
     scene.directionalLight->shadows = false;
     Image without = render(c, scene);
 
     float shadowed = brightness(withShadows, sx, sy), open = brightness(withShadows, ux, uy);
     EXPECT_LT(shadowed, open * 0.7f) << "shadowed " << shadowed << " open " << open;
     EXPECT_NEAR(brightness(without, sx, sy), brightness(without, ux, uy), 3) << "the floor is evenly lit";
+    EXPECT_NEAR(brightness(viewWithout, sx, sy), brightness(without, sx, sy), 1) << "the view's own switch";
     // Lit floor away from the cube looks the same with and without the shadow map: no self-shadowing.
     for (auto [x, y] : {std::pair{ux, uy}, {fx, fy}})
         EXPECT_NEAR(brightness(withShadows, x, y), brightness(without, x, y), 2) << x << "," << y;

@@ -411,7 +411,7 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
 
     // Shadows first: they use their own framebuffer.
     const DirectionalLight* light = scene.directionalLight ? &*scene.directionalLight : nullptr;
-    if (light && light->shadows && light->intensity > 0) {
+    if (light && light->shadows && light->intensity > 0 && camera.shadows) {
         std::vector<std::pair<const DrawItem*, const GpuMesh*>> casters;
         std::vector<Sphere> spheres;
         for (const DrawItem& item : scene.items) {
