@@ -75,6 +75,14 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
         maxAnisotropy_ = std::clamp(wanted, 1.0f, std::max(maxAnisotropy_, 1.0f));
     }
 
+    // Clearing and filling a 2048 map took a fifth of the rendered Gameplay frame on a software
+    // rasteriser; at 1024 a texel is still about a tenth of a metre across the 60 m the sun's shadows
+    // cover, and the filtered lookups soften the steps (KS_SHADOW_MAP=N picks the size anywhere).
+    const char* shadowSize = std::getenv("KS_SHADOW_MAP");
+    shadowResolution_ = shadowSize && *shadowSize ? std::clamp(std::atoi(shadowSize), 256, 8192)
+                        : isSoftwareRasteriser()  ? 1024
+                                                  : 2048;
+
     whiteTexture_ = GlObject::make(GlObject::Kind::Texture);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());

@@ -34,8 +34,6 @@ public:
     Vector2 measureText(const std::string& text, float size, bool bold) override;
     const std::string& lastError() const override { return error_; }
 
-    static constexpr int kShadowResolution = 2048;
-
 private:
     struct GpuMesh {
         GlObject vao, vertices, indices;
@@ -98,7 +96,8 @@ private:
     std::string error_, printed_;
     int frameWidth_ = 0, frameHeight_ = 0;
     unsigned viewSerial_ = 0;
-    float maxAnisotropy_ = 0; // the level textures get; 1 or less is off
+    float maxAnisotropy_ = 0;     // the level textures get; 1 or less is off
+    int shadowResolution_ = 2048; // texels along each side of the shadow map
 
     std::vector<std::optional<GpuMesh>> meshes_;      // MeshId n lives at n - 1
     std::vector<std::optional<GpuTexture>> textures_; // TextureId n lives at n - 1

@@ -151,7 +151,8 @@ void GlesRenderer::loadViewUniforms(SceneProgram& p, const ViewState& view) {
         Matrix4 shadowMatrix = bias * view.shadow->viewProjection;
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
         glUniform1f(p.normalOffset, view.shadow->texelSize * 1.5f);
-        glUniform2f(p.shadowTexel, 1.0f / kShadowResolution, 1.0f / kShadowResolution);
+        glUniform2f(p.shadowTexel, 1.0f / static_cast<float>(shadowResolution_),
+                    1.0f / static_cast<float>(shadowResolution_));
         float distance = scene.directionalLight->shadowDistance;
         glUniform2f(p.shadowFade, distance * 0.85f, 1.0f / (distance * 0.15f));
     }
@@ -162,7 +163,7 @@ bool GlesRenderer::ensureShadowMap() {
     if (shadowMapBroken_) return false;
     shadowTexture_ = GlObject::make(GlObject::Kind::Texture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_.get());
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowResolution, kShadowResolution);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, shadowResolution_, shadowResolution_);
     // Filtered comparisons: each lookup blends four depth tests, which softens the edges for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -191,7 +192,7 @@ bool GlesRenderer::ensureShadowMap() {
 void GlesRenderer::renderShadowMap(const ShadowFit& fit,
                                    const std::vector<std::pair<const DrawItem*, const GpuMesh*>>& casters) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
-    glViewport(0, 0, kShadowResolution, kShadowResolution);
+    glViewport(0, 0, shadowResolution_, shadowResolution_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -422,7 +423,7 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         }
         if (!casters.empty() && ensureShadowMap()) {
             view.shadow = fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance,
-                                    kShadowResolution, spheres);
+                                    shadowResolution_, spheres);
             if (view.shadow) {
                 const ShadowFit& fit = *view.shadow;
                 const Vector3 along = light->direction.normalized();
