@@ -460,14 +460,16 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     glEnable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+    // Stencil is cleared with depth though nothing uses it: the two share each 32-bit value, and a
+    // software rasteriser fills both with a plain store but depth alone by reading and masking each one.
     switch (camera.clear) {
     case CameraView::Color:
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case CameraView::Sky: // drawn after the opaque items
     case CameraView::DepthOnly:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case CameraView::Nothing:
         break;
