@@ -109,6 +109,23 @@ TEST_F(SceneRender, CubeShadowDarkensTheFloorBelowWithoutAcneElsewhere) {
         EXPECT_NEAR(brightness(withShadows, x, y), brightness(without, x, y), 2) << x << "," << y;
 }
 
+// Items wholly beyond the shadow distance skip the shadow lookups; one that reaches nearer still takes
+// them, however far off its centre is: a floor 400 m across centred 150 m ahead.
+TEST_F(SceneRender, ShadowFallsOnAReceiverWhoseCentreIsBeyondTheShadowDistance) {
+    CameraView c = camera({0, 5, -7}, {0, 0, 0});
+    SceneDraw scene;
+    scene.items.push_back(
+        item(plane_, {0, 0, 150}, Color::white(), true, Quaternion::identity(), {40, 1, 40}));
+    scene.items.push_back(item(cube_, {0, 1.5f, 0}, Color::white()));
+    DirectionalLight light;
+    light.direction = {0.1f, -1, 0.05f};
+    scene.directionalLight = light;
+    auto [sx, sy] = pixelOf(c, {0.1f, 0, 0.1f});
+    auto [ux, uy] = pixelOf(c, {3, 0, 1});
+    Image image = render(c, scene);
+    EXPECT_LT(brightness(image, sx, sy), brightness(image, ux, uy) * 0.7f);
+}
+
 // Casters the camera cannot see are left out of the shadow map only when their shadow cannot reach
 // what it sees: a pole off to the side still throws its shadow across the middle of the view.
 TEST_F(SceneRender, CasterOutsideTheViewStillShadowsWhatTheViewSees) {

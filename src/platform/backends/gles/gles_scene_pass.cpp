@@ -481,8 +481,11 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         if (!m || !(item.color.a > 0)) continue;
         Sphere s = transformSphere(m->bounds, item.model);
         if (!frustum.intersects(s)) continue;
+        // Shadows have faded out by the shadow distance, so items wholly beyond it skip the lookups.
+        const bool shadowed =
+            view.shadow && Vector3::distance(s.centre, camera.position) - s.radius <= light->shadowDistance;
         int variant = (item.lit ? kLit : 0) | (item.texture && texture(item.texture) ? kTextured : 0) |
-                      (item.lit && view.shadow ? kShadows : 0);
+                      (item.lit && shadowed ? kShadows : 0);
         Visible v{&item, m, variant, Vector3::dot(s.centre - camera.position, forward)};
         (item.color.a < 0.999f ? blended : opaque).push_back(v);
     }
