@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/component_type.h"
 
 namespace ks {
@@ -11,12 +12,23 @@ namespace ks {
 Camera* Camera::main(const Engine& engine) {
     Camera* best = nullptr;
     Camera* anyBest = nullptr;
-    for (Camera* c : engine.findComponents<Camera>()) {
+    const RenderSystem* render = engine.subsystem<RenderSystem>();
+    std::vector<Camera*> searched; // only for an engine without the render service
+    if (!render) searched = engine.findComponents<Camera>();
+    for (Camera* c : render ? render->cameras() : searched) {
         if (!c->isActiveAndEnabled() || !c->targetTexture.empty()) continue;
         if (c->sceneObject().compareTag("MainCamera") && (!best || c->depth < best->depth)) best = c;
         if (!anyBest || c->depth < anyBest->depth) anyBest = c;
     }
     return best ? best : anyBest;
+}
+
+void Camera::onEnable() {
+    if (auto* render = engine().subsystem<RenderSystem>()) render->enlist(*this);
+}
+
+void Camera::onDisable() {
+    if (auto* render = engine().subsystem<RenderSystem>()) render->delist(*this);
 }
 
 void Camera::pixelRect(int sw, int sh, float& x, float& y, float& w, float& h) const {

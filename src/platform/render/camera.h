@@ -30,6 +30,9 @@ public:
 
     static Camera* main(const Engine& engine);
 
+    void onEnable() override;
+    void onDisable() override;
+
     // Pixel rect of the viewport on a screen of the given size.
     void pixelRect(int screenW, int screenH, float& x, float& y, float& w, float& h) const;
     float aspect(int screenW, int screenH) const;

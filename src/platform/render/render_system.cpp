@@ -172,11 +172,30 @@ CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
     return v;
 }
 
-void RenderSystem::render(Engine& engine) {
-    if (!renderer_) return;
-    std::vector<Camera*> cams;
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+    // Cameras switched on before the service was installed enlist now.
     for (Camera* c : engine.findComponents<Camera>())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+        if (c->isActiveAndEnabled()) enlist(*c);
+}
+
+void RenderSystem::enlist(Camera& c) {
+    // Serials grow with creation, and the engine lists objects, and an object's components, in the
+    // order they were made.
+    auto before = [](const Camera* a, const Camera* b) {
+        const std::uint64_t oa = a->sceneObject().serial(), ob = b->sceneObject().serial();
+        return oa != ob ? oa < ob : a->serial() < b->serial();
+    };
+    auto at = std::lower_bound(cameras_.begin(), cameras_.end(), &c, before);
+    if (at == cameras_.end() || *at != &c) cameras_.insert(at, &c);
+}
+
+void RenderSystem::delist(Camera& c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
+}
+
+void RenderSystem::render(Engine&) {
+    if (!renderer_) return;
+    std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
         // Cameras that draw into textures go first, so the screen's cameras can show them.
         bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();

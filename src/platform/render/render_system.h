@@ -23,7 +23,7 @@ public:
     using ImageLoader = std::function<std::optional<Image>(const std::string& path, std::string& error)>;
     using UiSource = std::function<std::vector<UiCommand>()>;
 
-    explicit RenderSystem(Engine& engine) : engine_(engine) {}
+    explicit RenderSystem(Engine& engine);
     const char* name() const override { return "render"; }
 
     // The window build attaches its renderer, a PNG reader and the UI's draw list.
@@ -48,6 +48,13 @@ public:
     // "NAME@WxH").
     TextureId renderTarget(const std::string& name);
 
+    // The live cameras in the order a search of the scene lists them (by object, then by component),
+    // kept as they are switched on and off: the main camera is asked for several times a frame, and a
+    // search went through every object each time.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    void enlist(Camera& c);
+    void delist(Camera& c);
+
 private:
     MeshId mesh(const std::string& name);
     CameraView viewOf(const Camera& c, int w, int h);
@@ -60,6 +67,7 @@ private:
     std::map<std::string, MeshId> meshes_;
     std::map<std::string, TextureId> textures_;
     std::map<std::string, TextureId> targets_;
+    std::vector<Camera*> cameras_;
 };
 
 } // namespace ks

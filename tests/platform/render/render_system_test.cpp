@@ -1,6 +1,9 @@
 // What the render system hands a renderer, built headless from a scene; and the curves and cameras it uses.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/render/animation_curve.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -65,6 +68,51 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
     // The centre of the screen looks straight ahead.
     ks::Ray c = cam.screenPointToRay({640, 360});
     EXPECT_TRUE(ks::Vector3::approxEqual(c.direction, o.transform().forward(), 1e-4f));
+}
+
+TEST(Camera, TheLiveCameraListMatchesASearchOfTheSceneThroughEveryChange) {
+    kstest::TempAssets assets;
+    auto engine = kstest::makeEngine(assets);
+    auto* render = engine->subsystem<ks::RenderSystem>();
+    ASSERT_TRUE(render);
+    auto searched = [&] {
+        std::vector<ks::Camera*> live;
+        for (ks::Camera* c : engine->findComponents<ks::Camera>())
+            if (c->isActiveAndEnabled()) live.push_back(c);
+        return live;
+    };
+    auto& first = engine->createObject("First");
+    auto& second = engine->createObject("Second");
+    auto& b = second.addComponent<ks::Camera>();
+    auto& a = first.addComponent<ks::Camera>(); // made later, on the earlier object: listed first
+    auto& child = engine->createObject("Child", &second.transform());
+    auto& c = child.addComponent<ks::Camera>();
+    EXPECT_EQ(render->cameras(), (std::vector<ks::Camera*>{&a, &b, &c}));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a switched off", [&] { a.setEnabled(false); }},
+        {"parent deactivated", [&] { second.setActive(false); }},
+        {"a back on", [&] { a.setEnabled(true); }},
+        {"parent back", [&] { second.setActive(true); }},
+        {"b destroyed", [&] { engine->destroy(b); }},
+        {"child destroyed", [&] { engine->destroy(child); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        kstest::frames(*engine, 1);
+        EXPECT_EQ(render->cameras(), searched()) << what;
+    }
+    EXPECT_EQ(render->cameras(), (std::vector<ks::Camera*>{&a}));
+
+    // The main camera: one tagged "MainCamera" before any other, then the lowest depth, the first on a tie.
+    auto& tagged = engine->createObject("Tagged");
+    auto& t = tagged.addComponent<ks::Camera>();
+    t.depth = 5;
+    EXPECT_EQ(ks::Camera::main(*engine), &a);
+    tagged.setTag("MainCamera");
+    EXPECT_EQ(ks::Camera::main(*engine), &t);
+    t.setEnabled(false);
+    EXPECT_EQ(ks::Camera::main(*engine), &a);
 }
 
 } // namespace
