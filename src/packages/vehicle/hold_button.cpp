@@ -9,7 +9,10 @@ namespace vehicle {
 void HoldButton::onUpdate() {
     const ks::Input& in = engine().input();
     touchHeld_ = false;
-    if (const ks::RectTransform* r = getComponent<ks::RectTransform>()) {
+    // The button's screen rect walks its whole canvas chain: a third of a Gameplay frame when worked
+    // out every frame for nothing, so only while a finger is down.
+    const ks::RectTransform* r = in.touchCount() > 0 ? getComponent<ks::RectTransform>() : nullptr;
+    if (r) {
         ks::Rect area = r->screenRect();
         for (const ks::Touch& t : in.touches())
             if (t.phase != ks::TouchPhase::Ended && t.phase != ks::TouchPhase::Canceled &&
