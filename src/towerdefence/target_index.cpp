@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/scene_changes.h"
 #include "towerdefence/squared_range.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::uint64_t creations() {
 
 struct Entry {
     ks::SceneObject* object;
-    ks::Vector3 position; // when gathered: used only to pick the cell
+    ks::Vector3 position; // when gathered: the current one while nothing in the scene has changed since
 };
 
 struct Gathered {
@@ -33,6 +34,9 @@ struct Gathered {
     std::string tag;
     std::uint64_t frame = 0, version = 0;
     std::size_t live = 0;
+    // The scene's change count when gathered: while it stands, every entry is still active, tagged and
+    // where it was, and a search reads the entries alone instead of each object.
+    std::uint64_t changes = 0;
 
     std::vector<Entry> entries; // in the order the engine lists them
     // Grid of the ground plane: the entries of cell c are byIndex[cellStart[c] .. cellStart[c + 1]),
@@ -60,6 +64,7 @@ void Gathered::gather(ks::Engine& engine) {
     entries.clear();
     for (ks::SceneObject* o : engine.findAllWithTag(tag))
         entries.push_back({o, o->transform().position()});
+    changes = ks::sceneChangeCount();
 
     float maxX = -std::numeric_limits<float>::infinity(), maxZ = maxX;
     minX = minZ = std::numeric_limits<float>::infinity();
@@ -130,12 +135,14 @@ ks::SceneObject* TargetIndex::nearest(ks::Engine& engine, const std::string& tag
     // One beyond the range is never the answer (the nearest within it is, or none), so the squared
     // distance against the exact bound sets it aside before the root and the other checks.
     const float inRange = squaredRange(range);
+    const bool unchanged = g.changes == ks::sceneChangeCount();
     auto consider = [&](int i) {
-        ks::SceneObject* o = g.entries[static_cast<std::size_t>(i)].object;
-        const ks::Vector3 p = o->transform().position();
+        const Entry& e = g.entries[static_cast<std::size_t>(i)];
+        ks::SceneObject* o = e.object;
+        const ks::Vector3 p = unchanged ? e.position : o->transform().position();
         const float squared = ks::Vector3{from.x - p.x, from.y - p.y, from.z - p.z}.sqrMagnitude();
         if (!(squared <= inRange)) return;
-        if (!o->activeInHierarchy() || o->tag() != tag) return;
+        if (!unchanged && (!o->activeInHierarchy() || o->tag() != tag)) return;
         const float d = std::sqrt(squared);
         if (d < shortest || (d == shortest && best && i < bestIndex)) {
             shortest = d;

@@ -12,7 +12,8 @@ class SceneObject;
 // Finds the nearest active object with a tag for many turrets at once. The tagged objects and their
 // positions are gathered once per frame, at the first search, and bucketed on a grid of the ground
 // plane; each search then measures only the objects in the cells its range reaches, at their current
-// positions. The answer is the one a walk over every tagged object gives: the smallest distance, ties
+// positions (the gathered ones, as long as nothing in the scene has moved, been retagged or switched
+// on or off since). The answer is the one a walk over every tagged object gives: the smallest distance, ties
 // to the object created first, and none when the smallest is beyond the range.
 //
 // The gathered set is taken again when the frame changes, an object is created or one is removed.

@@ -92,4 +92,27 @@ TEST_F(TargetIndexTest, SeesObjectsCreatedRemovedOrSwitchedOffWithinTheFrame) {
     EXPECT_EQ(TargetIndex::nearest(*engine, "Untagged", {0, 0, 0}, 15), nullptr);
 }
 
+TEST_F(TargetIndexTest, MeasuresObjectsMovedBetweenSearchesOfOneFrame) {
+    // The searches read the positions gathered at the first one only while nothing has moved since.
+    ks::SceneObject& a = make({0, 0, 10});
+    ks::SceneObject& b = make({0, 0, 12});
+    ks::SceneObject& carrier = engine->createObject("Carrier");
+    carrier.transform().setPosition({0, 0, 14});
+    ks::SceneObject& child = engine->createObject("Child", &carrier.transform());
+    child.setTag("Enemy");
+    step();
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), &a);
+    b.transform().setPosition({0, 0, 5});
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), &b);
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), &b); // again, nothing moved
+    carrier.transform().setPosition({0, 0, 1});                           // the child moves with its parent
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), &child);
+    child.transform().setLocalPosition({0, 0, 20});
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), &b);
+    b.transform().translate({0, 0, 20}, ks::Space::World);
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), &a);
+    a.transform().setPosition({0, 0, 16});
+    EXPECT_EQ(TargetIndex::nearest(*engine, "Enemy", {0, 0, 0}, 15), nullptr);
+}
+
 } // namespace

@@ -244,6 +244,7 @@ void Engine::updateActivation(SceneObject& o) {
     bool now = o.inScene_ && !o.prototype_ && o.activeSelf_ && parentActive && !o.destroyRequested();
     if (now != o.activeInHierarchy_) {
         o.activeInHierarchy_ = now;
+        noteSceneChange();
         if (now) {
             // Creation then enable, component by component; a hook may deactivate the object again.
             for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/scene_changes.h"
 #include "platform/math/math.h"
 
 namespace ks {
@@ -101,6 +102,7 @@ private:
     // After a change of this transform's local pose or parent: its world values and every
     // descendant's are worked out again when next asked for.
     void moved() {
+        noteSceneChange();
         cached_ = 0;
         if (!descendantsStale_) staleDescendants();
     }
