@@ -50,6 +50,7 @@ RoutineId Scheduler::start(Component& owner, Routine routine, const Clock& now) 
     e.handle = h;
     schedule(e, now);
     entries_.push_back(std::move(e));
+    ++live_[&owner];
     return id;
 }
 
@@ -64,6 +65,7 @@ void Scheduler::invoke(Component& owner, std::function<void()> fn, float delay, 
     e.due = now.time + std::max(0.0f, delay);
     e.suspendedFrame = now.frame;
     entries_.push_back(std::move(e));
+    ++live_[&owner];
 }
 
 void Scheduler::kill(Entry& e) {
@@ -72,6 +74,7 @@ void Scheduler::kill(Entry& e) {
     if (e.handle != current_) e.handle = {};
     e.fn = nullptr;
     e.dead = true;
+    if (auto it = live_.find(e.owner); it != live_.end() && --it->second == 0) live_.erase(it);
 }
 
 void Scheduler::stop(RoutineId id) {
@@ -81,26 +84,30 @@ void Scheduler::stop(RoutineId id) {
 }
 
 void Scheduler::stopRoutines(const Component& owner) {
+    if (!owns(owner)) return;
     for (Entry& e : entries_)
         if (e.owner == &owner && e.handle && !e.dead) kill(e);
     compact();
 }
 
 void Scheduler::cancelInvokes(const Component& owner) {
+    if (!owns(owner)) return;
     for (Entry& e : entries_)
         if (e.owner == &owner && !e.handle && !e.dead) kill(e);
     compact();
 }
 
 void Scheduler::removeOwner(const Component& owner) {
+    if (!owns(owner)) return;
     for (Entry& e : entries_)
         if (e.owner == &owner && !e.dead) kill(e);
     compact();
 }
 
 bool Scheduler::hasInvokes(const Component& owner) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return !e.dead && !e.handle && e.owner == &owner; });
+    return owns(owner) && std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+               return !e.dead && !e.handle && e.owner == &owner;
+           });
 }
 
 bool Scheduler::isDue(const Entry& e, const Clock& now) const {

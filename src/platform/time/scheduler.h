@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/time/routine.h"
@@ -59,8 +60,12 @@ private:
     bool isDue(const Entry& e, const Clock& now) const;
     void kill(Entry& e);
     void compact();
+    // Whether any live entry belongs to `owner`: most components never start a routine or a call, and
+    // their deactivation and destruction then skip the walk over every entry.
+    bool owns(const Component& owner) const { return live_.count(&owner) != 0; }
 
     std::vector<Entry> entries_;
+    std::unordered_map<const Component*, std::size_t> live_; // live entries per owner, none listed at 0
     RoutineId nextId_ = 1;
     Routine::Handle current_; // the routine being resumed
     int running_ = 0;         // > 0 while runDue iterates: removal only marks entries

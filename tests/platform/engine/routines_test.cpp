@@ -117,6 +117,27 @@ TEST(Routines, DelayedAndRepeatingCallsUseScaledTime) {
     EXPECT_FALSE(f.w.isInvoking());
 }
 
+TEST(Routines, ThoseThatEndThemselvesLeaveTheOthersToEndWithTheirObject) {
+    Fixture f;
+    int once = 0, repeats = 0;
+    f.w.invoke([&] { ++once; }, 0.1f);
+    f.w.invokeRepeating([&] { ++repeats; }, 0.0f, 0.25f);
+    f.w.startRoutine(f.w.frames(2));
+    f.w.startRoutine(f.w.stopsItself());
+    kstest::frames(*f.engine, 30);
+    EXPECT_EQ(once, 1);
+    EXPECT_TRUE(f.w.isInvoking());
+    EXPECT_EQ(f.engine->scheduler().count(), 1u); // the repeating call alone
+    f.obj.setActive(false);                       // stops routines, not calls
+    EXPECT_EQ(f.engine->scheduler().count(), 1u);
+    f.engine->destroy(f.obj);
+    kstest::frames(*f.engine, 1);
+    EXPECT_EQ(f.engine->scheduler().count(), 0u);
+    const int before = repeats;
+    kstest::frames(*f.engine, 30);
+    EXPECT_EQ(repeats, before);
+}
+
 } // namespace
 
 KS_COMPONENT(Waiter) {}
