@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -73,6 +74,7 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class HookList;
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     HookMask hooks_ = 0;
@@ -81,6 +83,7 @@ private:
     bool created_ = false; // creation hook has run
     bool started_ = false; // start hook has run
     bool startQueued_ = false;
+    std::uint32_t hookPlace_[4] = {}; // where each of the engine's hook lists keeps it
 };
 
 // Which hooks a component type overrides, found at compile time: &T::hook names the base's function

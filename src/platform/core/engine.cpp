@@ -203,10 +203,10 @@ void Engine::attachComponent(SceneObject& o, std::unique_ptr<Component> c, const
 }
 
 void Engine::addToHookLists(Component& c) {
-    if (c.hooks_ & HookMask(Hook::Update)) updateList_.push_back(&c);
-    if (c.hooks_ & HookMask(Hook::PhysicsStep)) physicsList_.push_back(&c);
-    if (c.hooks_ & HookMask(Hook::LateUpdate)) lateList_.push_back(&c);
-    if (c.hooks_ & HookMask(Hook::Gui)) guiList_.push_back(&c);
+    if (c.hooks_ & HookMask(Hook::Update)) updateList_.push_back(c);
+    if (c.hooks_ & HookMask(Hook::PhysicsStep)) physicsList_.push_back(c);
+    if (c.hooks_ & HookMask(Hook::LateUpdate)) lateList_.push_back(c);
+    if (c.hooks_ & HookMask(Hook::Gui)) guiList_.push_back(c);
 }
 
 void Engine::setActive(SceneObject& o, bool on) {
@@ -492,30 +492,14 @@ void Engine::processDestroys() {
 }
 
 void Engine::purgeLists() {
-    if (removed_.empty()) return;
-    std::sort(removed_.begin(), removed_.end());
-    // The lists are long and the removed few: a 256-bit filter of the removed addresses settles most
-    // entries without the search, and a list no removed component is in is not walked at all.
-    HookMask in = 0;
-    std::uint64_t filter[4] = {};
-    auto bit = [](const Component* c) {
-        return static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >>
-                                     56);
-    };
-    for (Component* c : removed_) {
-        in |= c->hooks_;
-        filter[bit(c) >> 6] |= std::uint64_t{1} << (bit(c) & 63);
-    }
-    auto gone = [&](Component* c) {
-        const unsigned b = bit(c);
-        return (filter[b >> 6] >> (b & 63) & 1) && std::binary_search(removed_.begin(), removed_.end(), c);
-    };
-    const std::pair<std::vector<Component*>*, Hook> lists[] = {{&updateList_, Hook::Update},
-                                                               {&physicsList_, Hook::PhysicsStep},
-                                                               {&lateList_, Hook::LateUpdate},
-                                                               {&guiList_, Hook::Gui}};
-    for (auto [l, hook] : lists)
-        if (in & HookMask(hook)) l->erase(std::remove_if(l->begin(), l->end(), gone), l->end());
+    // Each removed component leaves a gap where its lists keep it: no list is walked.
+    const std::pair<HookList*, Hook> lists[] = {{&updateList_, Hook::Update},
+                                                {&physicsList_, Hook::PhysicsStep},
+                                                {&lateList_, Hook::LateUpdate},
+                                                {&guiList_, Hook::Gui}};
+    for (Component* c : removed_)
+        for (auto [l, hook] : lists)
+            if (c->hooks_ & HookMask(hook)) l->remove(*c);
     removed_.clear();
 }
 
@@ -608,14 +592,14 @@ namespace {
 constexpr std::size_t kRunAhead = 4;
 } // namespace
 
-template <void (Component::*HookFn)()> void Engine::runList(std::vector<Component*>& list, const char* name) {
+template <void (Component::*HookFn)()> void Engine::runList(const HookList& list, const char* name) {
     // Components added during the pass are not started yet; the bound keeps the pass to this frame's.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         // The components lie apart in memory: ask for one a few steps ahead while this one runs.
         if (i + kRunAhead < n) __builtin_prefetch(list[i + kRunAhead]);
         Component* c = list[i];
-        if (!c->live_ || !c->started_ || c->destroyRequested_) continue;
+        if (!c || !c->live_ || !c->started_ || c->destroyRequested_) continue;
         try {
             (c->*HookFn)();
         } catch (...) {

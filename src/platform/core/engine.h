@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/log.h"
+#include "platform/core/hook_list.h"
 #include "platform/core/object_list.h"
 #include "platform/core/object_table.h"
 #include "platform/core/scene_object.h"
@@ -144,7 +145,7 @@ private:
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void runStarts();
-    template <void (Component::*Hook)()> void runList(std::vector<Component*>& list, const char* name);
+    template <void (Component::*Hook)()> void runList(const HookList& list, const char* name);
     void runDelayedDestroys();
     void destroyNow(SceneObject& o);
     void destroyComponentNow(Component& c);
@@ -166,7 +167,7 @@ private:
 
     ObjectList objects_; // creation order
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> updateList_, physicsList_, lateList_, guiList_;
+    HookList updateList_{0}, physicsList_{1}, lateList_{2}, guiList_{3};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;

@@ -1,6 +1,9 @@
 // The order of calls within a scene load and a frame, which the game's components rely on.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "probe.h"
 #include "support/test_engine.h"
 
@@ -136,8 +139,55 @@ INSTANTIATE_TEST_SUITE_P(Scales, TimeScale,
                                            ScaleCase{0.0f, 600, 1.0 / 60, 0}, // stopped
                                            ScaleCase{0.000001f, 600, 1.0 / 60, 0}));
 
+// Records its number in each per-frame and late step.
+class Stepper : public ks::Component {
+public:
+    static std::vector<int> updates, lates;
+    int id = 0;
+    void onUpdate() override { updates.push_back(id); }
+    void onLateUpdate() override { lates.push_back(id); }
+};
+std::vector<int> Stepper::updates, Stepper::lates;
+
+TEST(FrameSteps, KeepCreationOrderWhileComponentsComeAndGo) {
+    // Enough removals, by object and by component, that the step lists close their gaps several times.
+    kstest::TempAssets assets;
+    auto engine = kstest::makeEngine(assets);
+    std::vector<std::pair<int, ks::SceneObject*>> alive;
+    std::mt19937 rng(3);
+    int next = 0;
+    for (int round = 0; round < 8; ++round) {
+        for (int i = 0; i < 150; ++i) {
+            ks::SceneObject& o = engine->createObject("S");
+            o.addComponent<Stepper>().id = next;
+            alive.emplace_back(next++, &o);
+        }
+        std::vector<std::pair<int, ks::SceneObject*>> kept;
+        for (auto [id, o] : alive) {
+            const unsigned pick = rng() % 4;
+            if (pick == 0)
+                engine->destroy(*o);
+            else if (pick == 1)
+                engine->destroy(*o->getComponent<Stepper>());
+            else
+                kept.emplace_back(id, o);
+        }
+        alive = kept;
+        engine->frame(1.0 / 60); // the removals happen at its end
+        Stepper::updates.clear();
+        Stepper::lates.clear();
+        engine->frame(1.0 / 60);
+        std::vector<int> expected;
+        for (auto [id, o] : alive)
+            expected.push_back(id);
+        EXPECT_EQ(Stepper::updates, expected) << "round " << round;
+        EXPECT_EQ(Stepper::lates, expected) << "round " << round;
+    }
+}
+
 } // namespace
 
 using StepCounterType = StepCounter;
 #include "platform/scene/component_type.h"
 KS_COMPONENT_NAMED(StepCounterType, StepCounter) {}
+KS_COMPONENT(Stepper) {}
