@@ -47,8 +47,9 @@ void Turret::LockOnTarget() {
     const ks::Vector3 d = target->position() - transform().position();
     const ks::Quaternion look = ks::Quaternion::lookRotation(d, ks::Vector3::up());
     const float fraction = ks::mathf::clamp01(engine().time().deltaTime() * turnSpeed);
-    const ks::Quaternion r = ks::Quaternion::lerp(partToRotate->rotation(), look, fraction);
-    partToRotate->setRotation(ks::Quaternion::euler(0, r.eulerAngleY(), 0));
+    ks::Transform& part = *partToRotate; // looked up once: nothing here can destroy it
+    const ks::Quaternion r = ks::Quaternion::lerp(part.rotation(), look, fraction);
+    part.setRotation(ks::Quaternion::euler(0, r.eulerAngleY(), 0));
 }
 
 void Turret::Laser() {
