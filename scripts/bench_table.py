@@ -207,7 +207,7 @@ def rows(r, root):
     add("rendered frame of the Gameplay scene (car driving, simulation and drawing) at 1280×720, llvmpipe",
         lambda: frame("renderGameplayFrame/min_time:1.000/real_time"), "60 fps or more",
         lambda v: v[1] <= 1 / 60)
-    add("rendered frame, synthetic: 500 lit objects with a 2048 shadow map and fog at 1280×720, llvmpipe",
+    add("rendered frame, synthetic: 500 lit objects with the sun's shadow map and fog at 1280×720, llvmpipe",
         lambda: frame("renderFrame/min_time:1.000/real_time"), "60 fps or more", lambda v: v[1] <= 1 / 60)
     return out
 

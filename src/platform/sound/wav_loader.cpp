@@ -140,8 +140,16 @@ std::optional<ClipData> loadWav(const std::filesystem::path& path, std::string& 
     const size_t sampleBytes = static_cast<size_t>(format->bits / 8);
     const size_t count = dataSize / sampleBytes;
     clip.samples.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        clip.samples[i] = decodeSample(bytes, dataAt + i * sampleBytes, *format);
+    // One loop per encoding, so the common 16-bit one runs without a test per sample.
+    float* out = clip.samples.data();
+    const uint8_t* in16 = bytes.data() + dataAt;
+    if (format->bits == 16)
+        for (size_t i = 0; i < count; ++i)
+            out[i] =
+                static_cast<float>(static_cast<int16_t>(in16[2 * i] | (in16[2 * i + 1] << 8))) / 32768.0f;
+    else
+        for (size_t i = 0; i < count; ++i)
+            out[i] = decodeSample(bytes, dataAt + i * sampleBytes, *format);
     error.clear();
     return clip;
 }
