@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/read_all.h"
 #include "platform/sound/audio_device.h"
@@ -54,9 +53,14 @@ std::string checkFormat(const Format& f) {
     return {};
 }
 
+// A little-endian 16-bit sample, the common encoding.
+float pcm16(const uint8_t* p) {
+    return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8))) / 32768.0f;
+}
+
 float decodeSample(const std::vector<uint8_t>& b, size_t at, const Format& f) {
     if (f.bits == 8) return (static_cast<float>(b[at]) - 128.0f) / 128.0f;
-    if (f.bits == 16) return static_cast<float>(static_cast<int16_t>(readU16(b, at))) / 32768.0f;
+    if (f.bits == 16) return pcm16(b.data() + at);
     const uint32_t raw = readU32(b, at);
     float v;
     std::memcpy(&v, &raw, sizeof v);
@@ -142,11 +146,9 @@ std::optional<ClipData> loadWav(const std::filesystem::path& path, std::string& 
     clip.samples.resize(count);
     // One loop per encoding, so the common 16-bit one runs without a test per sample.
     float* out = clip.samples.data();
-    const uint8_t* in16 = bytes.data() + dataAt;
     if (format->bits == 16)
         for (size_t i = 0; i < count; ++i)
-            out[i] =
-                static_cast<float>(static_cast<int16_t>(in16[2 * i] | (in16[2 * i + 1] << 8))) / 32768.0f;
+            out[i] = pcm16(bytes.data() + dataAt + 2 * i);
     else
         for (size_t i = 0; i < count; ++i)
             out[i] = decodeSample(bytes, dataAt + i * sampleBytes, *format);

@@ -31,6 +31,17 @@ protected:
         return d;
     }
 
+    // A white cube 1.5 m above `floor`, under a sun shining almost straight down.
+    static SceneDraw cubeAbove(DrawItem floor) {
+        SceneDraw scene;
+        scene.items.push_back(floor);
+        scene.items.push_back(item(cube_, {0, 1.5f, 0}, Color::white()));
+        DirectionalLight light;
+        light.direction = {0.1f, -1, 0.05f};
+        scene.directionalLight = light;
+        return scene;
+    }
+
     static inline MeshId cube_ = 0, plane_ = 0;
 };
 
@@ -83,12 +94,7 @@ TEST_F(SceneRender, FaceTowardsTheLightIsBrighterThanFaceAway) {
 
 TEST_F(SceneRender, CubeShadowDarkensTheFloorBelowWithoutAcneElsewhere) {
     CameraView c = camera({0, 5, -7}, {0, 0, 0});
-    SceneDraw scene;
-    scene.items.push_back(item(plane_, {}, Color::white()));
-    scene.items.push_back(item(cube_, {0, 1.5f, 0}, Color::white()));
-    DirectionalLight light;
-    light.direction = {0.1f, -1, 0.05f};
-    scene.directionalLight = light;
+    SceneDraw scene = cubeAbove(item(plane_, {}, Color::white()));
 
     auto [sx, sy] = pixelOf(c, {0.1f, 0, 0.1f});
     auto [ux, uy] = pixelOf(c, {3, 0, 1});
@@ -113,13 +119,8 @@ TEST_F(SceneRender, CubeShadowDarkensTheFloorBelowWithoutAcneElsewhere) {
 // them, however far off its centre is: a floor 400 m across centred 150 m ahead.
 TEST_F(SceneRender, ShadowFallsOnAReceiverWhoseCentreIsBeyondTheShadowDistance) {
     CameraView c = camera({0, 5, -7}, {0, 0, 0});
-    SceneDraw scene;
-    scene.items.push_back(
-        item(plane_, {0, 0, 150}, Color::white(), true, Quaternion::identity(), {40, 1, 40}));
-    scene.items.push_back(item(cube_, {0, 1.5f, 0}, Color::white()));
-    DirectionalLight light;
-    light.direction = {0.1f, -1, 0.05f};
-    scene.directionalLight = light;
+    const SceneDraw scene =
+        cubeAbove(item(plane_, {0, 0, 150}, Color::white(), true, Quaternion::identity(), {40, 1, 40}));
     auto [sx, sy] = pixelOf(c, {0.1f, 0, 0.1f});
     auto [ux, uy] = pixelOf(c, {3, 0, 1});
     Image image = render(c, scene);

@@ -1,12 +1,11 @@
 #include "platform/backends/gles/font_face.h"
-#include "platform/core/read_all.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/backends/gles/stb_font_info.h"
+#include "platform/core/read_all.h"
 
 namespace ks {
 
