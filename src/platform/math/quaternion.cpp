@@ -49,11 +49,16 @@ Vec minus(Vec a, Vec b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
+// Divisions two lanes at a time: each quotient is still the correctly rounded one, so the bits are
+// the same as one at a time, at about half the cost.
+using Pair = double __attribute__((vector_size(16)));
+
 // A unit quaternion, or nothing (w = 0 and all zero) when q is too short to carry a rotation.
 Quat unit(Quat q) {
     double n = std::sqrt(dot4(q, q));
     if (n < 1e-12) return {0, 0, 0, 0};
-    return {q.x / n, q.y / n, q.z / n, q.w / n};
+    const Pair xy = Pair{q.x, q.y} / n, zw = Pair{q.z, q.w} / n;
+    return {xy[0], xy[1], zw[0], zw[1]};
 }
 
 // Wraps radians to degrees in [0, 360) after the cast to float: a value a hair below 360 must not
