@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "render_fixture.h"
 
 namespace ks::test {
@@ -10,8 +12,10 @@ protected:
         if (!cube_) {
             cube_ = renderer_->uploadMesh(makePrimitive(Primitive::Cube));
             plane_ = renderer_->uploadMesh(makePrimitive(Primitive::Plane));
+            quad_ = renderer_->uploadMesh(makePrimitive(Primitive::Quad));
             ASSERT_NE(cube_, 0u) << renderer_->lastError();
             ASSERT_NE(plane_, 0u) << renderer_->lastError();
+            ASSERT_NE(quad_, 0u) << renderer_->lastError();
         }
     }
     void TearDown() override { EXPECT_EQ(renderer_->lastError(), ""); }
@@ -42,7 +46,7 @@ protected:
         return scene;
     }
 
-    static inline MeshId cube_ = 0, plane_ = 0;
+    static inline MeshId cube_ = 0, plane_ = 0, quad_ = 0;
 };
 
 TEST_F(SceneRender, ClearColourFillsWhereNothingIsDrawn) {
@@ -151,6 +155,80 @@ TEST_F(SceneRender, CasterOutsideTheViewStillShadowsWhatTheViewSees) {
     EXPECT_NEAR(brightness(shadowed, ox, oy), brightness(open, ox, oy), 2) << "beside the shadow";
 }
 
+// Items that share a mesh are drawn together; each must still land in its own place with its own colour,
+// and mirrored ones (which wind the other way) must show their front faces, not their insides.
+TEST_F(SceneRender, ItemsSharingAMeshKeepTheirOwnPlaceColourAndWinding) {
+    CameraView c = camera({0, 0, -10}, {});
+    c.clearColor = Color::black();
+    SceneDraw scene;
+    DirectionalLight light;
+    light.direction = {0, 0, 1}; // from the camera onto the faces it sees
+    light.shadows = false;
+    scene.directionalLight = light;
+    scene.ambient = Color::black();
+    const Color colors[] = {Color::red(), Color::green(), Color::blue(), {1, 1, 0, 1}, {0, 0.5f, 1, 1}};
+    for (int i = 0; i < 5; ++i) {
+        scene.items.push_back(item(cube_, {i * 2.0f - 4, 1.5f, 0}, colors[i], false));
+        // Another mesh among them, so the cubes' records do not all start the buffer.
+        scene.items.push_back(item(quad_, {i * 2.0f - 3, 3, 0}, Color::white(), false));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 scale{i % 2 ? -1.0f : 1.0f, 1, 1};
+        scene.items.push_back(
+            item(cube_, {i * 2.0f - 3, -1.5f, 0}, Color::white(), true, Quaternion::identity(), scale));
+    }
+    Image image = render(c, scene);
+
+    for (int i = 0; i < 5; ++i) {
+        auto [x, y] = pixelOf(c, {i * 2.0f - 4, 1.5f, -0.5f});
+        const auto r = static_cast<int>(std::lround(colors[i].r * 255)),
+                   g = static_cast<int>(std::lround(colors[i].g * 255)),
+                   b = static_cast<int>(std::lround(colors[i].b * 255));
+        EXPECT_TRUE(pixelNear(image, x, y, r, g, b, 1)) << "cube " << i;
+        auto [gx, gy] = pixelOf(c, {i * 2.0f - 3, 1.5f, -0.5f});
+        EXPECT_TRUE(pixelNear(image, gx, gy, 0, 0, 0, 0)) << "the gap after cube " << i;
+    }
+    auto [fx, fy] = pixelOf(c, {-3, -1.5f, -0.5f});
+    const float front = brightness(image, fx, fy);
+    EXPECT_GT(front, 150.0f) << "a plain cube's lit front face";
+    for (int i = 1; i < 4; ++i) {
+        auto [x, y] = pixelOf(c, {i * 2.0f - 3, -1.5f, -0.5f});
+        EXPECT_NEAR(brightness(image, x, y), front, 2) << (i % 2 ? "mirrored" : "plain") << " cube " << i;
+    }
+}
+
+// Blended items are drawn strictly far to near even when the nearest and the farthest share a mesh and
+// another mesh lies between them; an opaque item drawn before them keeps its own look too.
+TEST_F(SceneRender, BlendedItemsStayFarToNearAcrossMeshes) {
+    CameraView c = camera({0, 0, -5}, {});
+    c.clearColor = Color::black();
+    SceneDraw scene;
+    const Vector3 slab{2, 2, 0.1f};
+    scene.items.push_back(item(cube_, {0, 0, 2}, {0, 0, 1, 0.5f}, false, Quaternion::identity(), slab));
+    scene.items.push_back(item(cube_, {0, 0, 0}, {1, 0, 0, 0.5f}, false, Quaternion::identity(), slab));
+    scene.items.push_back(item(quad_, {0, 0, 1}, {0, 1, 0, 0.5f}, false, Quaternion::identity(), {2, 2, 1}));
+    scene.items.push_back(item(cube_, {-2.5f, 0, 0}, Color::white(), false)); // opaque, drawn first
+    Image image = render(c, scene);
+    // Blue over black, green over that, red over both, each at half strength.
+    EXPECT_TRUE(pixelNear(image, kWidth / 2, kHeight / 2, 128, 64, 32, 3));
+    auto [ox, oy] = pixelOf(c, {-2.5f, 0, -0.5f});
+    EXPECT_TRUE(pixelNear(image, ox, oy, 255, 255, 255, 1));
+}
+
+// The shadow pass draws casters of one mesh together; each still casts where it stands.
+TEST_F(SceneRender, EachCasterSharingAMeshThrowsItsOwnShadow) {
+    CameraView c = camera({0, 7, -7}, {0, 0, 0});
+    SceneDraw scene = cubeAbove(item(plane_, {}, Color::white()));
+    scene.items.back().model = Matrix4::trs({-3, 1.5f, 0}, Quaternion::identity(), Vector3::one());
+    scene.items.push_back(item(cube_, {3, 1.5f, 0}, Color::white()));
+    Image image = render(c, scene);
+    for (float x : {-3.0f, 3.0f}) {
+        auto [sx, sy] = pixelOf(c, {x + 0.1f, 0, 0.1f});
+        auto [ox, oy] = pixelOf(c, {x * 0.5f, 0, -1.5f});
+        EXPECT_LT(brightness(image, sx, sy), brightness(image, ox, oy) * 0.7f) << "under the cube at " << x;
+    }
+}
+
 TEST_F(SceneRender, PointLightFallsOffToNothingAtItsRange) {
     CameraView c = camera({0, 6, -6}, {0, 0, 0});
     SceneDraw scene;
@@ -184,7 +262,7 @@ TEST_F(SceneRender, TexturedMeshShowsTheImageUprightAndRepeats) {
     ASSERT_NE(t, 0u) << renderer_->lastError();
     MeshId quad = renderer_->uploadMesh(makePrimitive(Primitive::Quad));
     CameraView c = camera({0, 0, -1}, {});
-    DrawItem d = item(quad, {}, Color::white(), false, Quaternion::identity(), {2, 2, 1});
+    DrawItem d = item(quad_, {}, Color::white(), false, Quaternion::identity(), {2, 2, 1});
     d.texture = t;
     SceneDraw scene;
     scene.items.push_back(d);

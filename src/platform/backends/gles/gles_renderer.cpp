@@ -90,6 +90,8 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     emptyVao_ = GlObject::make(GlObject::Kind::VertexArray);
+    sceneInstances_ = GlObject::make(GlObject::Kind::Buffer);
+    shadowInstances_ = GlObject::make(GlObject::Kind::Buffer);
 
     std::string error;
     depthProgram_ = GlProgram::build("depth", shaders::kDepthVertex, shaders::kDepthFragment, "", error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,7 +49,7 @@ private:
     // Uniform locations of one scene-shader variant.
     struct SceneProgram {
         GlProgram program;
-        GLint viewProj = -1, model = -1, normalMatrix = -1, uvScale = -1, color = -1, cameraPos = -1;
+        GLint viewProj = -1, cameraPos = -1;
         GLint fogColor = -1, fog = -1, texture = -1, lightDir = -1, lightColor = -1, ambient = -1;
         GLint pointCount = -1, pointPosition = -1, pointColor = -1;
         GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
@@ -59,12 +60,15 @@ private:
         FontAtlas atlas;
         GlObject texture;
     };
-    // What the scene pass needs of one visible item.
+    // What the scene pass needs of one visible item. Items alike in variant, mesh, texture (0 when
+    // untextured) and winding can share an instanced draw.
     struct Visible {
         const DrawItem* item;
         const GpuMesh* mesh;
         int variant;
         float depth;
+        GLuint texture;
+        bool mirrored;
     };
     struct ViewState {
         const CameraView* camera;
@@ -86,7 +90,12 @@ private:
     void renderShadowMap(const ShadowFit& fit,
                          const std::vector<std::pair<const DrawItem*, const GpuMesh*>>& casters);
     void drawSky(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
-    void drawItems(const std::vector<Visible>& items, const ViewState& view);
+    static bool alike(const Visible& a, const Visible& b);
+    // Gathers alike items of the near-to-far opaque list into runs (see drawView).
+    static void gatherAlike(std::vector<Visible>& items);
+    // Draws `items` in order, each run of alike items as one draw; their instance records start at
+    // `firstRecord` of sceneInstances_.
+    void drawItems(const std::vector<Visible>& items, std::size_t firstRecord, const ViewState& view);
     void drawEffects(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
     bool ensureShadowMap();
 
@@ -109,6 +118,7 @@ private:
     GlObject shadowTexture_, shadowFramebuffer_;
     bool shadowMapBroken_ = false;
     GlObject particleVao_, particleBuffer_, uiVao_, uiBuffer_;
+    GlObject sceneInstances_, shadowInstances_; // instance records, refilled by each pass
 
     std::unique_ptr<FontFace> faces_[2]; // regular, bold
     std::map<std::pair<bool, int>, FontSlot> fonts_;

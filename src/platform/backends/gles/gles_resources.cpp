@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/backends/gles/gles_renderer_impl.h"
+#include "platform/backends/gles/instance_attributes.h"
 
 namespace ks {
 namespace {
@@ -125,6 +126,10 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // Each draw points these at its own run of records; until the first, at the start of the scene's.
+    glBindBuffer(GL_ARRAY_BUFFER, sceneInstances_.get());
+    enableInstanceAttributes();
+    pointInstanceAttributes(0);
     glBindVertexArray(0);
     checkGl("uploadMesh");
     meshes_.push_back(std::move(g));

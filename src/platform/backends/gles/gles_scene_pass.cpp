@@ -1,7 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <tuple>
 
 #include "platform/backends/gles/gles_renderer_impl.h"
+#include "platform/backends/gles/instance_attributes.h"
 #include "platform/backends/gles/shaders.h"
 
 namespace ks {
@@ -53,6 +57,28 @@ void pushQuad(std::vector<EffectVertex>& out, const Vector3 p[4], Color c) {
         out.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
 }
 
+InstanceRecord sceneRecord(const DrawItem& item) {
+    InstanceRecord r{};
+    std::copy_n(item.model.m, 16, r.model);
+    normalMatrix(item.model, r.normalMatrix);
+    Vector3 c = linear(item.color);
+    r.color[0] = c.x;
+    r.color[1] = c.y;
+    r.color[2] = c.z;
+    r.color[3] = std::clamp(item.color.a, 0.0f, 1.0f);
+    r.uvScale[0] = item.uvScale.x;
+    r.uvScale[1] = item.uvScale.y;
+    return r;
+}
+
+// Leaves the buffer bound to GL_ARRAY_BUFFER. Fresh storage each time, so draws still queued from the
+// last fill keep theirs.
+void uploadRecords(GLuint buffer, const std::vector<InstanceRecord>& records) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(InstanceRecord)),
+                 records.data(), GL_STREAM_DRAW);
+}
+
 } // namespace
 
 GlesRenderer::SceneProgram* GlesRenderer::sceneProgram(int variant) {
@@ -73,10 +99,6 @@ GlesRenderer::SceneProgram* GlesRenderer::sceneProgram(int variant) {
     SceneProgram p{std::move(*built)};
     auto u = [&](const char* name) { return p.program.uniform(name); };
     p.viewProj = u("uViewProj");
-    p.model = u("uModel");
-    p.normalMatrix = u("uNormalMatrix");
-    p.uvScale = u("uUvScale");
-    p.color = u("uColor");
     p.cameraPos = u("uCameraPos");
     p.fogColor = u("uFogColor");
     p.fog = u("uFog");
@@ -209,18 +231,38 @@ void GlesRenderer::renderShadowMap(const ShadowFit& fit,
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depthProgram_->get());
     glUniformMatrix4fv(depthProgram_->uniform("uViewProj"), 1, GL_FALSE, fit.viewProjection.m);
-    GLint model = depthProgram_->uniform("uModel");
     Frustum box = Frustum::fromViewProjection(fit.viewProjection);
+    // Depths come out the same in any order, so casters are gathered by mesh and winding alone.
+    struct Caster {
+        const GpuMesh* mesh;
+        bool mirrored;
+        const Matrix4* model;
+    };
+    std::vector<Caster> drawn;
+    drawn.reserve(casters.size());
+    for (const auto& [item, m] : casters)
+        if (box.intersects(transformSphere(m->bounds, item->model)))
+            drawn.push_back({m, mirrors(item->model), &item->model});
+    std::sort(drawn.begin(), drawn.end(), [](const Caster& a, const Caster& b) {
+        return a.mesh != b.mesh ? std::less<>{}(a.mesh, b.mesh) : a.mirrored < b.mirrored;
+    });
+    std::vector<InstanceRecord> records(drawn.size()); // the depth shader reads the model matrix only
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        std::copy_n(drawn[i].model->m, 16, records[i].model);
+    uploadRecords(shadowInstances_.get(), records);
     bool mirrored = false;
-    for (const auto& [item, m] : casters) {
-        if (!box.intersects(transformSphere(m->bounds, item->model))) continue;
-        if (bool flip = mirrors(item->model); flip != mirrored) {
-            mirrored = flip;
-            glFrontFace(flip ? GL_CW : GL_CCW);
+    for (std::size_t i = 0, end = 0; i < drawn.size(); i = end) {
+        const Caster& first = drawn[i];
+        for (end = i + 1; end < drawn.size(); ++end)
+            if (drawn[end].mesh != first.mesh || drawn[end].mirrored != first.mirrored) break;
+        if (first.mirrored != mirrored) {
+            mirrored = first.mirrored;
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
         }
-        glUniformMatrix4fv(model, 1, GL_FALSE, item->model.m);
-        glBindVertexArray(m->vao.get());
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(first.mesh->vao.get());
+        pointInstanceAttributes(i);
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - i));
     }
     glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -253,12 +295,40 @@ void GlesRenderer::drawSky(const CameraView& camera, const SceneDraw& scene, con
     glDepthMask(GL_TRUE);
 }
 
-void GlesRenderer::drawItems(const std::vector<Visible>& items, const ViewState& view) {
+bool GlesRenderer::alike(const Visible& a, const Visible& b) {
+    return a.variant == b.variant && a.mesh == b.mesh && a.texture == b.texture && a.mirrored == b.mirrored;
+}
+
+void GlesRenderer::gatherAlike(std::vector<Visible>& items) {
+    // Each group takes the place of its first item, so groups go in the order of their first items
+    // and keep their items' order.
+    std::map<std::tuple<int, const GpuMesh*, GLuint, bool>, std::size_t> groups;
+    std::vector<std::pair<std::size_t, std::size_t>> order; // group, then place in `items`
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Visible& v = items[i];
+        auto it = groups.try_emplace({v.variant, v.mesh, v.texture, v.mirrored}, groups.size()).first;
+        order.emplace_back(it->second, i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<Visible> gathered;
+    gathered.reserve(items.size());
+    for (const auto& [group, i] : order)
+        gathered.push_back(items[i]);
+    items = std::move(gathered);
+}
+
+void GlesRenderer::drawItems(const std::vector<Visible>& items, std::size_t firstRecord,
+                             const ViewState& view) {
     int current = -1;
     SceneProgram* p = nullptr;
     bool mirrored = false;
     glFrontFace(GL_CCW);
-    for (const Visible& v : items) {
+    glBindBuffer(GL_ARRAY_BUFFER, sceneInstances_.get());
+    for (std::size_t i = 0, end = 0; i < items.size(); i = end) {
+        const Visible& v = items[i];
+        for (end = i + 1; end < items.size(); ++end)
+            if (!alike(items[end], v)) break;
         if (v.variant != current) {
             current = v.variant;
             p = sceneProgram(v.variant);
@@ -268,25 +338,18 @@ void GlesRenderer::drawItems(const std::vector<Visible>& items, const ViewState&
             }
         }
         if (!p) continue;
-        const DrawItem& item = *v.item;
-        glUniformMatrix4fv(p->model, 1, GL_FALSE, item.model.m);
-        float nm[9];
-        normalMatrix(item.model, nm);
-        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
-        Vector3 c = linear(item.color);
-        glUniform4f(p->color, c.x, c.y, c.z, std::clamp(item.color.a, 0.0f, 1.0f));
-        glUniform2f(p->uvScale, item.uvScale.x, item.uvScale.y);
         if (v.variant & kTextured) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, textureOrWhite(item.texture));
+            glBindTexture(GL_TEXTURE_2D, v.texture);
         }
-        bool m = mirrors(item.model);
-        if (m != mirrored) {
-            mirrored = m;
-            glFrontFace(m ? GL_CW : GL_CCW);
+        if (v.mirrored != mirrored) {
+            mirrored = v.mirrored;
+            glFrontFace(mirrored ? GL_CW : GL_CCW);
         }
         glBindVertexArray(v.mesh->vao.get());
-        glDrawElements(GL_TRIANGLES, v.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        pointInstanceAttributes(firstRecord + i);
+        glDrawElementsInstanced(GL_TRIANGLES, v.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - i));
     }
     glFrontFace(GL_CCW);
 }
@@ -484,17 +547,28 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         // Shadows have faded out by the shadow distance, so items wholly beyond it skip the lookups.
         const bool shadowed =
             view.shadow && Vector3::distance(s.centre, camera.position) - s.radius <= light->shadowDistance;
-        int variant = (item.lit ? kLit : 0) | (item.texture && texture(item.texture) ? kTextured : 0) |
-                      (item.lit && shadowed ? kShadows : 0);
-        Visible v{&item, m, variant, Vector3::dot(s.centre - camera.position, forward)};
+        const GpuTexture* t = texture(item.texture);
+        int variant = (item.lit ? kLit : 0) | (t ? kTextured : 0) | (item.lit && shadowed ? kShadows : 0);
+        const float depth = Vector3::dot(s.centre - camera.position, forward);
+        Visible v{&item, m, variant, depth, t ? t->texture.get() : 0, mirrors(item.model)};
         (item.color.a < 0.999f ? blended : opaque).push_back(v);
     }
-    // Opaque near to far so hidden pixels fail the depth test before shading, grouped by shader.
+    // Opaque near to far so hidden pixels fail the depth test before shading, grouped by shader; then
+    // alike items are gathered into one draw, which keeps that order inside each draw and puts the
+    // draws in the order of their nearest items.
     std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
         return a.variant != b.variant ? a.variant < b.variant : a.depth < b.depth;
     });
+    gatherAlike(opaque);
+    // Blended strictly far to near: only neighbours share a draw.
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    std::vector<InstanceRecord> records;
+    records.reserve(opaque.size() + blended.size());
+    for (const auto* list : {&opaque, &blended})
+        for (const Visible& v : *list)
+            records.push_back(sceneRecord(*v.item));
+    uploadRecords(sceneInstances_.get(), records);
 
     if (view.shadow) {
         glActiveTexture(GL_TEXTURE1);
@@ -506,7 +580,7 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    drawItems(opaque, view);
+    drawItems(opaque, 0, view);
     if (camera.clear == CameraView::Sky) {
         drawSky(camera, scene, view.viewProj);
         glEnable(GL_CULL_FACE);
@@ -515,7 +589,7 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(blended, view);
+        drawItems(blended, opaque.size(), view);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -6,13 +6,16 @@ const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Per instance, as instance_attributes.h lays them out.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor; // linear
+layout(location = 11) in vec2 aUvScale;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform vec2 uUvScale;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform vec3 uLightDir;
@@ -20,10 +23,11 @@ uniform float uNormalOffset;
 out vec3 vShadow;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvScale;
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv * aUvScale;
+    vColor = aColor;
 #ifdef SHADOWS
     // Looking the depth up a little off the surface, more so where the light grazes it, keeps a
     // surface from shadowing itself (acne) without the light leaking under objects.
@@ -41,7 +45,7 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor; // linear
+flat in vec4 vColor; // linear
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor; // linear
 uniform vec3 uFog;      // start, 1 / (end - start), 1 when on
@@ -79,7 +83,7 @@ float shadowLight(float dist) {
 #endif
 
 void main() {
-    vec4 base = uColor;
+    vec4 base = vColor;
 #ifdef TEXTURED
     vec4 texel = texture(uTexture, vUv);
     base *= vec4(texel.rgb * texel.rgb, texel.a);
@@ -122,9 +126,9 @@ void main() {
 
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel; // per instance, as for the scene shader
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 const char* const kDepthFragment = R"(

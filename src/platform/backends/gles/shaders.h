@@ -6,10 +6,12 @@ namespace ks::shaders {
 // Colours: the scene shader lights in linear light and writes gamma-encoded colour (gamma 2: a square
 // root per pixel is far cheaper than sRGB's curve and looks the same); the others draw colours as given.
 
-// Meshes. Variants: LIT (directional and point lights), TEXTURED, SHADOWS (needs LIT).
+// Meshes, drawn instanced with each item's model matrix, normal matrix, colour and uv scale per
+// instance (instance_attributes.h). Variants: LIT (directional and point lights), TEXTURED, SHADOWS
+// (needs LIT).
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
-// Depth only, for the shadow map.
+// Depth only, for the shadow map; the model matrix per instance as above.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 // A full-screen gradient from the horizon colour to the top colour, with a glow around the sun.
