@@ -262,7 +262,7 @@ TEST_F(SceneRender, TexturedMeshShowsTheImageUprightAndRepeats) {
     ASSERT_NE(t, 0u) << renderer_->lastError();
     MeshId quad = renderer_->uploadMesh(makePrimitive(Primitive::Quad));
     CameraView c = camera({0, 0, -1}, {});
-    DrawItem d = item(quad_, {}, Color::white(), false, Quaternion::identity(), {2, 2, 1});
+    DrawItem d = item(quad, {}, Color::white(), false, Quaternion::identity(), {2, 2, 1});
     d.texture = t;
     SceneDraw scene;
     scene.items.push_back(d);
