@@ -90,6 +90,9 @@ private:
     void renderShadowMap(const ShadowFit& fit,
                          const std::vector<std::pair<const DrawItem*, const GpuMesh*>>& casters);
     void drawSky(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
+    // One instanced draw of a run of alike items, for both passes.
+    static void drawRun(const GpuMesh& mesh, bool mirrored, std::size_t first, std::size_t count,
+                        bool& wound);
     static bool alike(const Visible& a, const Visible& b);
     // Gathers alike items of the near-to-far opaque list into runs (see drawView).
     static void gatherAlike(std::vector<Visible>& items);

@@ -255,14 +255,7 @@ void GlesRenderer::renderShadowMap(const ShadowFit& fit,
         const Caster& first = drawn[i];
         for (end = i + 1; end < drawn.size(); ++end)
             if (drawn[end].mesh != first.mesh || drawn[end].mirrored != first.mirrored) break;
-        if (first.mirrored != mirrored) {
-            mirrored = first.mirrored;
-            glFrontFace(mirrored ? GL_CW : GL_CCW);
-        }
-        glBindVertexArray(first.mesh->vao.get());
-        pointInstanceAttributes(i);
-        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - i));
+        drawRun(*first.mesh, first.mirrored, i, end - i, mirrored);
     }
     glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -293,6 +286,20 @@ void GlesRenderer::drawSky(const CameraView& camera, const SceneDraw& scene, con
     glBindVertexArray(emptyVao_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+}
+
+// One draw of `count` instances of `mesh`, their records from `first` of the bound instance buffer;
+// `wound` is the front-face winding set now, changed only when this run's differs.
+void GlesRenderer::drawRun(const GpuMesh& mesh, bool mirrored, std::size_t first, std::size_t count,
+                           bool& wound) {
+    if (mirrored != wound) {
+        wound = mirrored;
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+    }
+    glBindVertexArray(mesh.vao.get());
+    pointInstanceAttributes(first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
 }
 
 bool GlesRenderer::alike(const Visible& a, const Visible& b) {
@@ -342,14 +349,7 @@ void GlesRenderer::drawItems(const std::vector<Visible>& items, std::size_t firs
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, v.texture);
         }
-        if (v.mirrored != mirrored) {
-            mirrored = v.mirrored;
-            glFrontFace(mirrored ? GL_CW : GL_CCW);
-        }
-        glBindVertexArray(v.mesh->vao.get());
-        pointInstanceAttributes(firstRecord + i);
-        glDrawElementsInstanced(GL_TRIANGLES, v.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - i));
+        drawRun(*v.mesh, v.mirrored, firstRecord + i, end - i, mirrored);
     }
     glFrontFace(GL_CCW);
 }
