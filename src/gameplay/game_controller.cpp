@@ -1,6 +1,7 @@
 #include "gameplay/game_controller.h"
 
 #include "audio/audio_manager.h"
+#include "gameplay/parking_judge.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
@@ -108,6 +109,7 @@ void GameController::GameFail() {
 void GameController::GameComplete() {
     Playerprefz::setUnlockNextLevel();
     Playerprefz::AddinTotalCash(100);
+    if (ParkingJudge* judge = ParkingJudge::instance.get()) judge->recordCompletion();
     Playerprefz::GamePause = true;
     setActive(CompletePanel, true);
     setOverlayShown(false);

@@ -1,5 +1,7 @@
 #include "gameplay/time_manager.h"
 
+#include "gameplay/fail_reason.h"
+
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -51,6 +53,7 @@ void TimeManager::onUpdate() {
 }
 
 void TimeManager::LevelFailed() {
+    FailReason::noteTimeUp();
     LevelFailedPanel->setActive(true);
     PauseBtn->setActive(false);
     engine().time().setTimeScale(0);
