@@ -54,16 +54,28 @@ void ParkingJudge::judgeEntry(ks::SceneObject& car, ks::SceneObject& finish) {
     entrySpeed_ = body ? body->velocity().magnitude() * 3.6f : 0;
     angle_ = angleToAxis(headingOf(car.transform()), headingOf(*axis));
     timeLeft_ = clockLeft(level);
-    StarThresholds limits;
+    limits_ = StarThresholds{};
     if (level)
-        if (auto* l = level->getComponent<StarLimits>()) limits = l->thresholds();
-    stars_ = parkingStars(limits, entrySpeed_, angle_, timeLeft_);
+        if (auto* l = level->getComponent<StarLimits>()) limits_ = l->thresholds();
+    stars_ = parkingStars(limits_, entrySpeed_, angle_, timeLeft_);
     judged_ = true;
     engine().log().info("Parking: " + std::to_string(stars_) + " stars (" +
                         std::to_string(static_cast<int>(std::lround(entrySpeed_))) + " km/h, " +
                         std::to_string(static_cast<int>(std::lround(angle_))) + " degrees" +
                         (timeLeft_ ? ", " + std::to_string(static_cast<int>(*timeLeft_)) + " s left" : "") +
                         ")");
+}
+
+std::string ParkingJudge::advice() const {
+    if (!judged_) return "";
+    if (stars_ >= 3) return "Perfect parking!";
+    auto whole = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    if (!(entrySpeed_ <= limits_.maxEntrySpeed))
+        return "Enter below " + whole(limits_.maxEntrySpeed) + " km/h (you did " + whole(entrySpeed_) + ")";
+    if (!(angle_ <= limits_.maxAngle))
+        return "Line up within " + whole(limits_.maxAngle) + "\u00b0 of the bay (you were " + whole(angle_) +
+               "\u00b0 off)";
+    return "Park with " + whole(limits_.minTimeLeft) + " s to spare";
 }
 
 void ParkingJudge::recordCompletion() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
+
+#include "gameplay/parking_stars.h"
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -22,6 +25,9 @@ public:
     float entrySpeedKmh() const { return entrySpeed_; }
     float entryAngle() const { return angle_; }
     std::optional<float> timeLeft() const { return timeLeft_; }
+    const StarThresholds& limits() const { return limits_; }
+    // What would have earned the next star, or praise for three ("" before any judged entry).
+    std::string advice() const;
     // The best before this run's completion was recorded, and whether this run raised it.
     int previousBest() const { return previousBest_; }
     bool newBest() const { return newBest_; }
@@ -36,6 +42,7 @@ private:
     int stars_ = 0;
     float entrySpeed_ = 0, angle_ = 0;
     std::optional<float> timeLeft_;
+    StarThresholds limits_;
     int previousBest_ = 0;
     bool newBest_ = false;
 };

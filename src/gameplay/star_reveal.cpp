@@ -14,7 +14,7 @@ void StarReveal::onEnable() {
     popLeft_ = 0;
     for (auto& s : stars)
         if (ks::UiImage* img = s.get()) {
-            img->color = emptyColor;
+            img->sprite = emptySprite;
             img->transform().setLocalScale({1, 1, 1});
         }
     if (ks::Text* t = caption.get()) t->text = "";
@@ -32,7 +32,7 @@ ks::Routine StarReveal::reveal() {
 
 void StarReveal::light(int i) {
     ks::UiImage* img = stars[static_cast<std::size_t>(i)].get();
-    if (img) img->color = earnedColor;
+    if (img) img->sprite = earnedSprite;
     shown_ = i + 1;
     popLeft_ = 1;
     if (ks::AudioSource* src = chime.get())
@@ -43,12 +43,13 @@ void StarReveal::setCaption() {
     ks::Text* t = caption.get();
     const ParkingJudge* judge = ParkingJudge::instance.get();
     if (!t || !judge) return;
+    std::string best;
     if (judge->newBest() && judge->previousBest() > 0)
-        t->text = "New best!";
-    else if (judge->newBest())
-        t->text = "";
-    else
-        t->text = "Best: " + std::to_string(judge->previousBest()) + " of 3";
+        best = "New best!";
+    else if (!judge->newBest())
+        best = "Best: " + std::to_string(judge->previousBest()) + " of 3";
+    const std::string advice = judge->advice();
+    t->text = advice.empty() ? best : best.empty() ? advice : advice + "\n" + best;
 }
 
 void StarReveal::onLateUpdate() {
@@ -63,8 +64,8 @@ KS_COMPONENT(StarReveal) {
     t.field("stars", &StarReveal::stars);
     t.field("caption", &StarReveal::caption);
     t.field("chime", &StarReveal::chime);
-    t.field("earnedColor", &StarReveal::earnedColor);
-    t.field("emptyColor", &StarReveal::emptyColor);
+    t.field("earnedSprite", &StarReveal::earnedSprite);
+    t.field("emptySprite", &StarReveal::emptySprite);
     t.field("firstDelay", &StarReveal::firstDelay);
     t.field("interval", &StarReveal::interval);
     t.field("pop", &StarReveal::pop);
