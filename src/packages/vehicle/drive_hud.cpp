@@ -13,7 +13,8 @@ namespace vehicle {
 void DriveHud::onUpdate() {
     const VehicleController* car = VehicleSceneManager::instance().playerVehicle();
     ShownGear gear = car ? shownGear(*car) : ShownGear::Neutral;
-    float kmh = car ? std::fabs(car->speedKmh()) : 0;
+    // A frozen car (parked in the bay) reads 0, not the speed it had when it froze.
+    float kmh = car && gear != ShownGear::Neutral ? std::fabs(car->speedKmh()) : 0;
     if (!std::isfinite(kmh)) kmh = 0;
     if (ks::Text* t = speedLabel.get()) t->text = std::to_string(static_cast<int>(std::lround(kmh)));
     if (ks::Text* t = gearLabel.get()) {
