@@ -69,7 +69,7 @@ void FailReason::onStart() {
 }
 
 void FailReason::refresh() {
-    if (ks::Text* t = cause.get()) t->text = causeText_.empty() ? "Level failed" : causeText_;
+    if (ks::Text* t = cause.get()) t->text = causeText_;
     if (ks::Text* t = hint.get()) t->text = levelHasClock() ? clockHint : noClockHint;
 }
 
