@@ -77,14 +77,15 @@ void MinimapObstacles::onLateUpdate() {
             const ks::SceneObject* t = s.target.get();
             if (!t || !t->activeInHierarchy()) continue;
             ks::Vector2 p = m->toMap(t->transform().position());
-            // Past the rim, with a little slack so a bar half in view still shows.
-            if (std::fabs(p.x) > 1.1f || std::fabs(p.y) > 1.1f) continue;
+            const ks::Vector2 size{std::max(s.footprint.x * unitsPerMetre, minSize),
+                                   std::max(s.footprint.y * unitsPerMetre, minSize)};
+            // Past the rim (with slack for a long wall half in view): the object's RectMask cuts the rest.
+            if (std::fabs(p.x) > 1.5f || std::fabs(p.y) > 1.5f) continue;
             ks::SceneObject& o = shapeObject(used++);
             o.setActive(true);
             auto* rt = o.getComponent<ks::RectTransform>();
             rt->anchoredPosition = {p.x * r.w * 0.5f, p.y * r.h * 0.5f};
-            rt->sizeDelta = {std::max(s.footprint.x * unitsPerMetre, minSize),
-                             std::max(s.footprint.y * unitsPerMetre, minSize)};
+            rt->sizeDelta = size;
             // Turned as the obstacle stands relative to the map's up.
             float turn = headingOf(t->transform().forward()) - m->mapHeading();
             o.transform().setLocalRotation(ks::Quaternion::euler(0, 0, -turn));
