@@ -8,7 +8,8 @@
 
 namespace {
 constexpr const char* kName = "CarStandIn";
-}
+constexpr const char* kCameraName = "ResultCamera";
+} // namespace
 
 void leaveCarStandIn(const ks::SceneObject& car) {
     ks::Engine& engine = ks::Engine::current();
@@ -30,11 +31,17 @@ void leaveCarStandIn(const ks::SceneObject& car) {
         r.lit = m->lit;
         r.castShadows = m->castShadows;
     }
-    // The car's own cut-scene camera, inactive inside it, gives the view.
+    showResultCamera(car, root.transform());
+}
+
+void showResultCamera(const ks::SceneObject& car, ks::Transform& target) {
+    ks::Engine& engine = ks::Engine::current();
+    if (engine.find(kCameraName)) return;
+    // The car's own cut-scene camera, inactive inside it, gives the lens and the orbit.
     const CutsceneOrbit* orbit = car.getComponentInChildren<CutsceneOrbit>(true);
     const ks::Camera* lens = orbit ? orbit->getComponent<ks::Camera>() : nullptr;
     if (!orbit || !lens) return;
-    ks::SceneObject& camObject = engine.createObject("ResultCamera", &root.transform());
+    ks::SceneObject& camObject = engine.createObject(kCameraName);
     auto& cam = camObject.addComponent<ks::Camera>();
     cam.fieldOfView = lens->fieldOfView;
     cam.nearClipPlane = lens->nearClipPlane;
@@ -43,10 +50,12 @@ void leaveCarStandIn(const ks::SceneObject& car) {
     cam.clearFlags = lens->clearFlags;
     cam.backgroundColor = lens->backgroundColor;
     auto& o = camObject.addComponent<CutsceneOrbit>();
+    o.target = ks::Ref<ks::Transform>(&target);
     o.radius = orbit->radius;
     o.height = orbit->height;
     o.lookHeight = orbit->lookHeight;
     o.degreesPerSecond = orbit->degreesPerSecond;
     o.startAngle = orbit->startAngle;
     o.screenShift = orbit->screenShift;
+    o.onEnable(); // placed at once with these values, even while the game stands still
 }

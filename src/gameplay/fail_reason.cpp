@@ -4,9 +4,12 @@
 #include <cctype>
 #include <utility>
 
+#include "gameplay/car_stand_in.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/time1.h"
 #include "gameplay/time_manager.h"
+#include "packages/vehicle/vehicle_controller.h"
+#include "packages/vehicle/vehicle_scene_manager.h"
 #include "platform/core/engine.h"
 #include "platform/scene/component_type.h"
 
@@ -50,8 +53,11 @@ void FailReason::noteHit(const ks::SceneObject& hit) {
     if (FailReason* r = instance.get()) r->setCause("You hit " + describeObstacle(hit));
 }
 
-void FailReason::noteTimeUp() {
+void FailReason::noteTimeUp(bool stopped) {
     if (FailReason* r = instance.get()) r->setCause("Time is up");
+    if (!stopped) return; // the simple clock lets the run go on: the driving view stays
+    if (vehicle::VehicleController* car = vehicle::VehicleSceneManager::instance().playerVehicle())
+        showResultCamera(car->sceneObject(), car->transform());
 }
 
 void FailReason::setCause(std::string text) {

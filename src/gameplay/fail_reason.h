@@ -19,7 +19,8 @@ public:
     std::string noClockHint = "Take the bay slowly and give the cones room.";
 
     static void noteHit(const ks::SceneObject& hit);
-    static void noteTimeUp();
+    // `stopped`: the clock stopped the game (TimeManager), so a result camera may frame the car.
+    static void noteTimeUp(bool stopped = false);
 
     // "a cone", "a parked car": what the player hit, from the names of the object and its parents.
     static std::string describeObstacle(const ks::SceneObject& hit);

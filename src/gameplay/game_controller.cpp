@@ -1,6 +1,7 @@
 #include "gameplay/game_controller.h"
 
 #include "audio/audio_manager.h"
+#include "gameplay/car_stand_in.h"
 #include "gameplay/parking_judge.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -100,6 +101,8 @@ void GameController::setOverlayShown(bool shown) {
 
 void GameController::GameFail() {
     setActive(FailedPanel, true);
+    // The car is deactivated below: its look stays where it stopped, in the result camera's shot.
+    if (CurrentCar && CurrentCar->activeInHierarchy()) leaveCarStandIn(*CurrentCar);
     setActive(CurrentCar, false);
     Playerprefz::GamePause = true;
     setOverlayShown(false);

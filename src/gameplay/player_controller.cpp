@@ -1,7 +1,6 @@
 #include "gameplay/player_controller.h"
 
 #include "audio/audio_manager.h"
-#include "gameplay/car_stand_in.h"
 #include "gameplay/fail_reason.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/parking_judge.h"
@@ -23,7 +22,6 @@ void playerController::onTriggerEnter(ks::Collider& other) {
 void playerController::onCollisionEnter(const ks::Collision& collision) {
     if (!collision.sceneObject || !collision.sceneObject->compareTag("probe")) return;
     FailReason::noteHit(*collision.sceneObject);
-    leaveCarStandIn(sceneObject()); // the car is about to be deactivated: its look stays in shot
     if (_AudioManagerF& am = _AudioManagerF::_Ins(); am.present()) am._Play_extraMusics(am.Levelfail);
     GameController::instance->GameFail();
 }

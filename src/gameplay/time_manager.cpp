@@ -53,7 +53,7 @@ void TimeManager::onUpdate() {
 }
 
 void TimeManager::LevelFailed() {
-    FailReason::noteTimeUp();
+    FailReason::noteTimeUp(true);
     LevelFailedPanel->setActive(true);
     PauseBtn->setActive(false);
     engine().time().setTimeScale(0);

@@ -2,12 +2,14 @@
 // contact leaves its look in shot.
 #include <gtest/gtest.h>
 
+#include "gameplay/cutscene_orbit.h"
 #include "gameplay/fail_reason.h"
 #include "gameplay/gameplay_fixture.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/time_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -102,9 +104,22 @@ TEST_F(FailReasonTest, TheClockRunningOutSaysTimeIsUpWithTheClockTip) {
     tm.milliBox = ks::Ref<ks::SceneObject>(&obj("Levels/L0/Clock/T"));
     tm.LevelFailedPanel = ks::Ref<ks::SceneObject>(&obj("Canvas/Failed"));
     tm.PauseBtn = ks::Ref<ks::SceneObject>(&obj("Canvas/Overlay/PauseButton"));
+    // The car's cut-scene lens, for the result camera to copy.
+    ks::SceneObject& lens = engine->createObject("Lens", &obj("Cars/Compact").transform());
+    lens.addComponent<ks::Camera>().fieldOfView = 50;
+    lens.addComponent<CutsceneOrbit>().radius = 5;
+    lens.setActive(false);
     seconds(1);
     EXPECT_TRUE(active("Canvas/Failed"));
     EXPECT_EQ(cause(), "Time is up");
+    // The game stands still, and a result camera frames the car (the car itself is left alone).
+    ks::SceneObject* result = engine->find("ResultCamera");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->getComponent<CutsceneOrbit>()->target.get(), &obj("Cars/Compact").transform());
+    EXPECT_EQ(result->getComponent<ks::Camera>()->fieldOfView, 50);
+    EXPECT_NEAR((result->transform().position() - obj("Cars/Compact").transform().position()).magnitude(),
+                std::hypot(5.0f, result->getComponent<CutsceneOrbit>()->height), 1e-3);
+    EXPECT_FALSE(lens.activeSelf());
     EXPECT_EQ(hint(), obj("Reason").getComponent<FailReason>()->clockHint);
 }
 
