@@ -11,7 +11,8 @@ class SelectVehicle;
 // Moves the camera that CameraLookAt turns: it glides to a place behind and above the vehicle being
 // driven, at a distance that grows with the vehicle's size, so a forklift and a truck with its trailer
 // both fill the view. V switches to a high view over the whole yard and back. It must come before
-// CameraLookAt on the camera, so the camera is turned from where it has just been put.
+// CameraLookAt on the camera, so the camera is turned from where it has just been put. The high view
+// stands far enough above the yard that the whole yard stays in sight wherever the vehicle is in it.
 class CameraFollow : public ks::Component {
 public:
     ks::Ref<SelectVehicle> selectVehicleScript;
@@ -19,7 +20,7 @@ public:
     float heightScale = 1.0f;   // height above the vehicle, in vehicle radii
     float minDistance = 9;      // metres, for the smallest vehicles
     float followSpeed = 2.5f;   // how quickly the camera closes on its place, per second
-    ks::Vector3 overviewPosition{8, 70, -105};
+    ks::Vector3 overviewPosition{8, 140, -100};
     bool overview = false; // the high view; V toggles it
 
     void onUpdate() override;

@@ -173,4 +173,42 @@ TEST_F(ShowcaseDrive, TheVanAndTheForkliftStayInTheYardForAMinuteEachWay) {
     }
 }
 
+TEST_F(ShowcaseDrive, TheCameraFramesEachDrivenVehicleFromBehindAndVShowsTheWholeYard) {
+    start();
+    auto view = [this](const std::string& vehicle) {
+        const ks::Transform& cam = at("Main Camera");
+        const ks::Transform& v = at(vehicle);
+        const ks::Vector3 toVehicle = v.position() - cam.position();
+        struct View {
+            float distance, behind, facing;
+        };
+        // How far, how far behind the vehicle's tail (along its heading), and how straight at it.
+        return View{toVehicle.magnitude(), ks::Vector3::dot(toVehicle.normalized(), v.forward()),
+                    ks::Vector3::dot(toVehicle.normalized(), cam.forward())};
+    };
+    const auto forklift = view("ForkLift");
+    EXPECT_GT(forklift.distance, 6.0f);
+    EXPECT_LT(forklift.distance, 16.0f);
+    EXPECT_GT(forklift.behind, 0.7f);
+    EXPECT_GT(forklift.facing, 0.99f);
+
+    choose(ks::Key::Alpha3);
+    axes(0, 1);
+    frames(300); // the camera glides after the truck as it drives off
+    const auto truck = view("Truck");
+    EXPECT_GT(truck.distance, forklift.distance * 1.5f) << "a truck with its trailer needs more room";
+    EXPECT_LT(truck.distance, 45.0f);
+    EXPECT_GT(truck.behind, 0.7f);
+    EXPECT_GT(truck.facing, 0.99f);
+
+    choose(ks::Key::V);
+    frames(300);
+    EXPECT_GT(at("Main Camera").position().y, 40.0f);
+    EXPECT_GT(view("Truck").facing, 0.99f); // still turned towards the vehicle being driven
+    choose(ks::Key::V);
+    frames(300);
+    EXPECT_LT(view("Truck").distance, 45.0f);
+    checkLog();
+}
+
 } // namespace
