@@ -18,7 +18,7 @@ public:
     ks::Ref<SelectVehicle> selectVehicleScript;
     float distanceScale = 2.4f; // distance behind, in vehicle radii
     float heightScale = 1.0f;   // height above the vehicle, in vehicle radii
-    float minDistance = 9;      // metres, for the smallest vehicles
+    float minDistance = 11;     // metres, for the smallest vehicles
     float followSpeed = 2.5f;   // how quickly the camera closes on its place, per second
     ks::Vector3 overviewPosition{8, 140, -100};
     bool overview = false; // the high view; V toggles it
