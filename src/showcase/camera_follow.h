@@ -10,9 +10,9 @@ class SelectVehicle;
 
 // Moves the camera that CameraLookAt turns: it glides to a place behind and above the vehicle being
 // driven, at a distance that grows with the vehicle's size, so a forklift and a truck with its trailer
-// both fill the view. V switches to a high view over the whole yard and back. It must come before
-// CameraLookAt on the camera, so the camera is turned from where it has just been put. The high view
-// stands far enough above the yard that the whole yard stays in sight wherever the vehicle is in it.
+// both fill the view. V switches to a high view, far enough above the yard that the whole yard stays in
+// sight wherever the vehicle is in it, and back. It must come before CameraLookAt on the camera, so the
+// camera is turned from where it has just been put.
 class CameraFollow : public ks::Component {
 public:
     ks::Ref<SelectVehicle> selectVehicleScript;
