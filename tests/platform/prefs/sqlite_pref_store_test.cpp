@@ -49,16 +49,18 @@ TEST_F(SqlitePrefStoreTest, ValuesSurviveARestartExactly) {
     EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
 }
 
-// The child commits its writes and dies by SIGKILL at once: no destructor, no exit handler runs, so only
-// what each setter committed before returning can be found afterwards.
-TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
+// The child makes its writes, waits for the store's acknowledgement (flush), makes more writes and dies by
+// SIGKILL at once: no destructor, no exit handler runs. Every acknowledged write is found afterwards, and
+// of the later ones exactly the first few, in order.
+TEST_F(SqlitePrefStoreTest, KillAfterFlushLosesNoAcknowledgedWrite) {
     constexpr int kRounds = 20;
     constexpr int kKeys = 4;
+    constexpr int kLater = 40;
     for (int round = 0; round < kRounds; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto store = SqlitePrefStore::open(path_, {});
+            auto store = SqlitePrefStore::open(path_, {}, {.background = round % 4 != 3});
             for (int k = 0; k < kKeys; ++k) {
                 const std::string suffix = std::to_string(k);
                 store->setInt("LVL_Unlocked" + suffix, round * 100 + k);
@@ -66,6 +68,9 @@ TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
                 store->setString("STR_NAME" + suffix, "round " + std::to_string(round));
             }
             if (round % 2 == 1) store->deleteKey("LVL_Unlocked0");
+            if (!store->flush()) _exit(3);
+            for (int i = 0; i < kLater; ++i)
+                store->setInt("later" + std::to_string(i), round);
             raise(SIGKILL);
         }
         int status = 0;
@@ -84,6 +89,13 @@ TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
                       static_cast<float>(round) + 0.25f * static_cast<float>(k));
             EXPECT_EQ(store->getString("STR_NAME" + suffix), "round " + std::to_string(round));
         }
+        // The writes after the acknowledgement: those of this round form an unbroken run from the first.
+        int run = 0;
+        while (run < kLater && store->getInt("later" + std::to_string(run), -1) == round)
+            ++run;
+        for (int i = run; i < kLater; ++i)
+            EXPECT_NE(store->getInt("later" + std::to_string(i), -1), round)
+                << "later" << i << " without later" << run;
     }
     EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
 }
@@ -154,7 +166,7 @@ TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
     const Case cases[] = {
         {"random bytes", [](const auto& p) { writeFile(p, randomBytes(8192)); }, "not a database"},
         {"text file", [](const auto& p) { writeFile(p, "volume=10\n"); }, "not a database"},
-        {"foreign database", writeForeignDatabase, "other tables"},
+        {"foreign database", writeForeignDatabase, "it has no prefs table"},
         {"cut inside the header", [](const auto& p) { truncateStore(p, 0.001); }, ""},
         {"cut in half", [](const auto& p) { truncateStore(p, 0.5); }, ""},
         {"cut near the end", [](const auto& p) { truncateStore(p, 0.9); }, "integrity check"},
