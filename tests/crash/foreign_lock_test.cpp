@@ -101,7 +101,8 @@ TEST(ForeignLock, ALockHeldWhileTheGamePlaysHoldsUpNoFrameAndLosesNoWrite) {
     const PrefState stored = readStoreCopy(folder.store(), folder.scratch(), warnings);
     for (const auto& w : warnings)
         ADD_FAILURE() << "the store, opened after the session: " << w;
-    EXPECT_EQ(stored, applyPrefix({}, sixWrites(), kSixKeys.size())) << show(stored);
+    EXPECT_TRUE(stored == applyPrefix({}, sixWrites(), kSixKeys.size()))
+        << "the six writes are not all in the file: " << show(stored);
 }
 
 } // namespace

@@ -171,7 +171,9 @@ bool SqlitePrefStore::hasUnsavedChanges() const {
 // Waits a bounded time for what is not written yet, then says plainly what was not saved.
 void SqlitePrefStore::close() {
     if (!writer_) return;
-    const bool done = writer_->flush(options_.closeWait);
+    writer_->flush(options_.closeWait);
+    writer_->stop();
+    const bool done = !writer_->hasUnsaved();
     const SqlitePrefWriter::Unsaved left = done ? SqlitePrefWriter::Unsaved{} : writer_->unsaved();
     deliver();
     writer_.reset();

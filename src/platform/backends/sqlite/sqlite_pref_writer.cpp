@@ -11,7 +11,10 @@ constexpr int kBackgroundBusyMs = 100;
 // Inline, a lock held elsewhere fails the write at once: the next change tries again.
 constexpr int kInlineBusyMs = 0;
 constexpr std::chrono::milliseconds kFirstPause{20};
-constexpr std::chrono::milliseconds kLongestPause{1000};
+// A lock ends any moment; a read-only file or a full disk is usually mended by hand, and each try opens
+// and checks the file again.
+constexpr std::chrono::milliseconds kLongestPauseWhileLocked{1000};
+constexpr std::chrono::milliseconds kLongestPause{5000};
 // Another process's lock is worth a line only once it has held the writes up this long.
 constexpr std::chrono::seconds kQuietWhileLocked{2};
 
@@ -27,6 +30,10 @@ SqlitePrefWriter::SqlitePrefWriter(std::filesystem::path path, std::unique_ptr<S
 }
 
 SqlitePrefWriter::~SqlitePrefWriter() {
+    stop();
+}
+
+void SqlitePrefWriter::stop() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -176,7 +183,7 @@ void SqlitePrefWriter::failed(const PrefWriteError& error) {
     if (!failingSince_) failingSince_ = now;
     if (!error.busy) ++hardFailures_;
     lastError_ = error.message;
-    backoff_ = std::clamp(backoff_ * 2, kFirstPause, kLongestPause);
+    backoff_ = std::clamp(backoff_ * 2, kFirstPause, error.busy ? kLongestPauseWhileLocked : kLongestPause);
     retryAt_ = now + backoff_;
     // A lock another process holds for a moment is the ordinary case when two share the file.
     if (!warned_ && (!error.busy || now - *failingSince_ >= kQuietWhileLocked)) {

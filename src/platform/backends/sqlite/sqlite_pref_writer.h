@@ -38,6 +38,8 @@ public:
     SqlitePrefWriter(std::filesystem::path path, std::unique_ptr<SqlitePrefFile> file,
                      const MemoryPrefStore& stored, bool background, bool refusalReported = false);
     ~SqlitePrefWriter(); // stops at once: flush() first to wait for what is not written yet
+    // Ends the writer's thread (after the attempt under way, if any): nothing is written after it.
+    void stop();
     SqlitePrefWriter(const SqlitePrefWriter&) = delete;
     SqlitePrefWriter& operator=(const SqlitePrefWriter&) = delete;
 
