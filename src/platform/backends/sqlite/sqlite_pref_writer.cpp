@@ -154,7 +154,7 @@ void SqlitePrefWriter::attempt() {
         queued_ = {};
         inFlight_.through = made_;
         if (inFlight_.empty()) {
-            written_ = made_; // only unchanged values were set again
+            written_ = made_; // nothing to write
             saved_.notify_all();
             return;
         }
