@@ -11,12 +11,13 @@ namespace {
 
 class TempStore {
 public:
-    TempStore() {
+    explicit TempStore(bool background = true) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kerbside-prefs-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder_ = pattern;
         store_ = ks::SqlitePrefStore::open(folder_ / "prefs.sqlite",
-                                           [this](const std::string& line) { warning_ = line; });
+                                           [this](const std::string& line) { warning_ = line; },
+                                           {.background = background});
     }
     ~TempStore() {
         store_.reset();
@@ -49,9 +50,10 @@ void queuedSetInt(benchmark::State& state) {
 }
 BENCHMARK(queuedSetInt)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A write until it is acknowledged: committed (WAL, fsynced) by the writer.
+// A write until it is acknowledged: committed (WAL, fsynced) by the writer; state.range(1) 0 writes inline,
+// as builds without threads do.
 void durableSetInt(benchmark::State& state) {
-    TempStore temp;
+    TempStore temp(state.range(1) != 0);
     for (int i = 0; i < state.range(0); ++i)
         temp.store().setInt("STR_GUN" + std::to_string(i), i);
     std::int32_t cash = 0;
@@ -63,7 +65,7 @@ void durableSetInt(benchmark::State& state) {
         state.SkipWithError(temp.warning().c_str());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(durableSetInt)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(durableSetInt)->ArgsProduct({{0, 1000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 void mirroredGetInt(benchmark::State& state) {
     TempStore temp;
