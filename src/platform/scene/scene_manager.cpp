@@ -167,6 +167,13 @@ SceneObject* SceneManager::templateRoot(const std::string& name, std::vector<std
         errors.push_back("template \"" + oneLine(clipped(name)) + "\" contains itself");
         return nullptr;
     }
+    // Each template that uses another loads it inside its own load: a chain of files, each within the
+    // nesting limit, must not add up to a walk that leaves the stack.
+    if (loadingTemplates_.size() >= kMaxTemplateChain) {
+        errors.push_back("template \"" + oneLine(clipped(name)) + "\": templates use one another more than " +
+                         std::to_string(kMaxTemplateChain) + " deep");
+        return nullptr;
+    }
     fs::path file = templateFile(name);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {

@@ -137,3 +137,28 @@ TEST(JsonNesting, ADeepInputScriptStepIsRefusedWithOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Templates that use one another: each file is shallow, but the chain is refused past 32 so the
+// objects it would make stay within a walk the stack can take.
+TEST(JsonNesting, ALongChainOfTemplatesIsRefused) {
+    kstest::TempAssets assets;
+    const int chain = 200;
+    for (int i = 0; i < chain; ++i)
+        assets.write("templates/T" + std::to_string(i) + ".json",
+                     i + 1 < chain ? R"({"name": "N", "children": [{"name": "C", "template": "T)" +
+                                         std::to_string(i + 1) + R"("}]})"
+                                   : R"({"name": "N"})");
+    assets.scene("Chain", R"([{"name": "Top", "template": "T0"}])");
+    auto engine = kstest::makeEngine(assets);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(engine->scenes().loadNow("Chain", errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("more than 32 deep"), std::string::npos) << errors[0];
+    // A chain within the limit loads.
+    assets.scene("Short", R"([{"name": "Top", "template": "T180"}])");
+    EXPECT_EQ(kstest::load(*engine, "Short"), "");
+}
+
+} // namespace
