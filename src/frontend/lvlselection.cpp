@@ -9,6 +9,7 @@
 #include "frontend/drag_mouse_orbit_automated.h"
 #include "frontend/main_menu.h"
 #include "platform/core/engine.h"
+#include "platform/math/saturating.h"
 #include "platform/render/camera.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/field_codec.h"
@@ -93,7 +94,7 @@ void lvlselection::onselect() {
 }
 
 void lvlselection::UnlocklvlBtn() {
-    Playerprefz::setCurrentLevel(Playerprefz::getCurrentLevel() + 1);
+    Playerprefz::setCurrentLevel(ks::saturatingAdd(Playerprefz::getCurrentLevel(), 1));
     Playerprefz::setUnlockNextLevel();
 }
 

@@ -6,6 +6,7 @@
 #include "packages/vehicle/vehicle_scene_manager.h"
 #include "packages/vehicle/vehicle_settings.h"
 #include "platform/core/engine.h"
+#include "platform/math/saturating.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/scene_manager.h"
 #include "progress/playerprefz.h"
@@ -86,7 +87,7 @@ void GameController::wrapPastTheLastLevel() {
         engine().log().warning("GameController: no level roots in the scene");
         return;
     }
-    engine().log().info("Level " + std::to_string(LevelNo + 1) +
+    engine().log().info("Level " + std::to_string(static_cast<long long>(LevelNo) + 1) +
                         " does not exist: starting again at Level 1");
     LevelNo = 0;
     if (!TestLevel) Playerprefz::setCurrentLevel(0);
@@ -133,7 +134,7 @@ void GameController::RestartHome() {
 }
 
 void GameController::NextLevel() {
-    Playerprefz::setCurrentLevel(Playerprefz::getCurrentLevel() + 1);
+    Playerprefz::setCurrentLevel(ks::saturatingAdd(Playerprefz::getCurrentLevel(), 1));
     startSceneChange(engine().scenes().activeSceneName());
     ShowLvlNo();
 }
@@ -158,7 +159,8 @@ void GameController::ArrowButtons() {
 }
 
 void GameController::ShowLvlNo() {
-    _NextlvlnumUI->text = "Level:" + std::to_string(Playerprefz::getCurrentLevel() + 1);
+    _NextlvlnumUI->text =
+        "Level:" + std::to_string(static_cast<long long>(Playerprefz::getCurrentLevel()) + 1);
 }
 
 void GameController::startSceneChange(const std::string& sceneName) {
@@ -199,7 +201,7 @@ KS_COMPONENT(GameController) {
     t.handler("RestartHome", &GameController::RestartHome);
     t.handler("NextLevel", &GameController::NextLevel);
     t.handler("LoadMenu", &GameController::LoadMenu);
-    t.handler("Quit", &GameController::Quit);
+    t.handler("Quit", &GameController::Quit).endsProgram();
     t.handler("stearing", &GameController::stearing);
     t.handler("ArrowButtons", &GameController::ArrowButtons);
     t.handler("ShowLvlNo", &GameController::ShowLvlNo);
