@@ -307,6 +307,34 @@ TEST_F(MixerRecording, VoicesGrowBeyondTheFirstChannelsAndStaleIdsAreHarmless) {
     EXPECT_EQ(error, "sound device: already open in this process");
 }
 
+TEST_F(MixerRecording, ManyLoudVoicesSumUnderTheCeilingAndOneVoiceKeepsItsLevel) {
+    // One voice alone comes out at its own level: the headroom is made up again after the mix.
+    const int solo = device_->createVoice();
+    device_->play(solo, tone("solo", 1.0f, 300.0f), true, 1.0f, 0.0f);
+    size_t from = settled();
+    waitForRecording(from + kBytesPerSecond / 2);
+    const size_t soloEnd = recordedBytes();
+    device_->stop(solo);
+
+    // Eight tones of 0.5 peak, in phase at the start: their sum reaches 4 times full scale.
+    std::vector<int> voices;
+    for (int i = 0; i < 8; ++i) {
+        voices.push_back(device_->createVoice());
+        device_->play(voices.back(), tone("loud" + std::to_string(i), 1.0f, 200.0f + 100.0f * i), true, 1.0f,
+                      0.0f);
+    }
+    const size_t loudFrom = settled();
+    waitForRecording(loudFrom + kBytesPerSecond / 2);
+    const Stereo rec = finish();
+    EXPECT_NEAR(peak(rec.left, from / 4, soloEnd / 4), 0.5f, 0.01f);
+    EXPECT_NEAR(rms(rec.left, from / 4, soloEnd / 4), 0.5f / std::sqrt(2.0f), 0.01f);
+    // Nothing anywhere in the recording reaches -1 dBFS, and the loud part is limited, not silenced.
+    const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
+    EXPECT_LT(peak(rec.left, 0, rec.left.size()), ceiling);
+    EXPECT_LT(peak(rec.right, 0, rec.right.size()), ceiling);
+    EXPECT_GT(peak(rec.left, loudFrom / 4, rec.left.size()), 0.75f);
+}
+
 TEST_F(MixerRecording, AClipReusingANameStopsVoicesPlayingTheOldSamples) {
     const int first = device_->createVoice(), second = device_->createVoice();
     device_->play(first, tone("same", 0.5f, 440.0f), true, 1.0f, 0.0f);

@@ -62,6 +62,13 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& error) {
     deviceOpen = true;
     device->allocatedChannels_ = Mix_AllocateChannels(kFirstChannels);
     Mix_MasterVolume(MIX_MAX_VOLUME);
+    OutputLimiter::Settings limit;
+    limit.channels = kChannels;
+    limit.sampleRate = kSampleRate;
+    limit.makeupGain = 1.0f / kHeadroom;
+    limit.ceiling = kCeiling;
+    device->limiter_ = std::make_unique<OutputLimiter>(limit);
+    Mix_SetPostMix(&SdlMixerDevice::postMix, device.get());
     error.clear();
     return device;
 }
@@ -69,9 +76,18 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& error) {
 SdlMixerDevice::~SdlMixerDevice() {
     // Halt first: the chunks belong to this object and must not be mixed once it is gone.
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
+}
+
+void SdlMixerDevice::postMix(void* self, Uint8* stream, int len) {
+    auto* device = static_cast<SdlMixerDevice*>(self);
+    const size_t frames = static_cast<size_t>(std::max(len, 0)) / kFrameBytes;
+    // The stream is the mixer's own buffer of native-endian 16-bit samples, suitably aligned.
+    device->limiter_->process(reinterpret_cast<int16_t*>(stream), frames);
+    device->framesMixed_.fetch_add(frames, std::memory_order_relaxed);
 }
 
 SdlMixerDevice::Voice* SdlMixerDevice::find(int voice) const {
@@ -141,7 +157,7 @@ SdlMixerDevice::CachedClip* SdlMixerDevice::cache(const ClipData& clip) {
         const float frac = static_cast<float>(t - static_cast<double>(i0));
         for (size_t c = 0; c < static_cast<size_t>(kChannels); ++c) {
             const float x = sample(i0, c) + (sample(i1, c) - sample(i0, c)) * frac;
-            const int16_t s = toS16(x);
+            const int16_t s = toS16(x * kHeadroom);
             std::memcpy(made->data.pcm.data() + j * kFrameBytes + c * sizeof s, &s, sizeof s);
         }
     }

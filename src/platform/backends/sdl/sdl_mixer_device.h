@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sound/audio_device.h"
+#include "platform/sound/output_limiter.h"
 
 namespace ks {
 
@@ -17,10 +18,16 @@ namespace ks {
 // to the device format once and cached by name; a different clip under a cached name replaces the entry
 // and stops the voices still playing the old one. Only one may be open at a time, since the mixer is
 // process-wide.
+//
+// The mixer adds 16-bit channels with saturation, so the clips are stored kHeadroom down: a dozen
+// loud voices sum without reaching full scale. The limiter on the mixer's output makes that level
+// up again and keeps the sum under -1 dBFS.
 class SdlMixerDevice : public AudioDevice {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
+    static constexpr float kHeadroom = 0.25f; // -12 dB
+    static constexpr float kCeiling = 0.84f;  // -1.5 dBFS
 
     // Opens the default output (or whatever SDL_AUDIODRIVER selects); on failure returns null and
     // sets `error` to one line.
@@ -39,6 +46,9 @@ public:
     bool isPlaying(int voice) const override;
     void setMasterVolume(float volume) override;
     void setPaused(bool paused) override;
+
+    // Frames the mixer has handed to the output so far (counted on the audio thread).
+    uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 
 private:
     // Device-format samples; `chunk` points into `pcm` (or into another clip's pcm) and is never handed
@@ -80,10 +90,15 @@ private:
     void applyEffects(int voice, Voice& v);
     size_t positionFrames(const Voice& v) const;
 
+    // Runs on the audio thread after the channels are mixed.
+    static void postMix(void* self, Uint8* stream, int len);
+
     std::map<std::string, std::unique_ptr<CachedClip>> clips_;
     std::vector<std::unique_ptr<Voice>> voices_;
     int allocatedChannels_ = 0;
     bool paused_ = false;
+    std::unique_ptr<OutputLimiter> limiter_;
+    std::atomic<uint64_t> framesMixed_{0};
 };
 
 } // namespace ks
