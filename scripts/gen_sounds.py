@@ -827,7 +827,8 @@ def fx_engine_loop():
     rumble = [r * (0.6 + 0.4 * math.sin(TWO_PI * 40.0 * i / SR)) for i, r in enumerate(rumble)]
     out = [o + h + 1.2 * r for o, h, r in zip(out, hum, rumble)]
     out = soft_clip(normalise(out, 1.0), 1.2)
-    return normalise(remove_dc(out), 0.6)
+    # Quiet enough that full throttle sits just over the music and idle well under it.
+    return normalise(remove_dc(out), 0.3)
 
 
 def fx_horn():

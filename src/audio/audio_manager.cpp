@@ -1,5 +1,6 @@
 #include "audio/audio_manager.h"
 
+#include "audio/engine_sound_gate.h"
 #include "platform/core/engine.h"
 #include "platform/sound/audio_system.h"
 
@@ -87,6 +88,14 @@ void _AudioManagerF::_PlayBTN_music() {
 
 void _AudioManagerF::_Play_extraMusics(const ks::AudioClipRef& PlayableClip) {
     cutAndPlay(*AudSrc_Extrasound, STR_sound, PlayableClip);
+    // The level's verdict is heard over the music, not fought by it.
+    const bool sting = PlayableClip && (PlayableClip == Levelpass || PlayableClip == Levelfail);
+    if (sting && AudSrc_Extrasound->isPlaying()) duck_.start(*AudSrc_BGmusic, PlayableClip->length());
+}
+
+void _AudioManagerF::onLateUpdate() {
+    gateEngineSound(engine());
+    duck_.update(*AudSrc_BGmusic, engine().time().unscaledDeltaTime());
 }
 
 void _AudioManagerF::_OffMusic(bool On) {

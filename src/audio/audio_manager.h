@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/music_duck.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component_type.h"
@@ -42,6 +43,8 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    // The mix of the frame: the music's duck under a sting, and the player's engine sound.
+    void onLateUpdate() override;
 
     // Registration of the fields, private ones included.
     static void describe(ks::TypeBuilder<_AudioManagerF>& t);
@@ -66,4 +69,6 @@ private:
     ks::Ref<ks::AudioSource> AudSrc_BGmusic;
     ks::Ref<ks::AudioSource> AudSrc_BTNClick;
     ks::Ref<ks::AudioSource> AudSrc_Extrasound;
+
+    MusicDuck duck_;
 };
