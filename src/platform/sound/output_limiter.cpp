@@ -43,6 +43,8 @@ void OutputLimiter::process(float* samples, std::size_t frames) {
         for (float n : needed_)
             lowest = std::min(lowest, n);
         gain_ += (lowest - gain_) * (lowest < gain_ ? attack_ : release_);
+        // Back at 1 exactly once the last of the release is below what a sample can show.
+        if (gain_ > 0.99999f && lowest >= 1.0f) gain_ = 1.0f;
         applied_ = std::min(gain_, outNeed);
         for (std::size_t c = 0; c < ch; ++c) {
             const float y = out[c] * applied_;
