@@ -26,6 +26,7 @@ public:
     void stop();
     // True from play until the clip ends (never ends while looping); a paused listener keeps it true.
     bool isPlaying() const;
+    // 0..1; heard from the end of this frame.
     void setVolume(float v);
     // Seconds into the clip.
     float time() const;

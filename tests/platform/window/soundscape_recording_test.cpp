@@ -48,7 +48,7 @@ constexpr double kFrameTime = 1.0 / 60.0;
 constexpr uint64_t kSlack = 2048;
 
 // Frames at 60 a second: the title's start button, the loading screen, four seconds of the menu, then
-// level 1 chosen with the first car. Full throttle from the spawn, the pause panel by Escape for two
+// level 1 chosen with the first car. Full throttle from the spawn, the pause panel by Escape for three
 // seconds, resume, and on into the finish and its complete panel.
 constexpr const char* kScript = R"js({"steps": [
     {"frame": 10, "click_handler": "MAinMenu.LoadGame"},
@@ -58,9 +58,9 @@ constexpr const char* kScript = R"js({"steps": [
     {"frame": 430, "click_handler": "vehicleselectin.selectbutton"},
     {"frame": 600, "axis": "Vertical", "value": 1.0},
     {"frame": 660, "key": "Escape", "state": "press"},
-    {"frame": 780, "click_handler": "pausescript.onresume"}
+    {"frame": 840, "click_handler": "pausescript.onresume"}
 ]})js";
-constexpr uint64_t kPauseFrame = 660, kResumeFrame = 780;
+constexpr uint64_t kPauseFrame = 660, kResumeFrame = 840;
 // The complete panel must be up by then, and shown for two seconds before the end.
 constexpr uint64_t kLastFrame = 1500, kCompleteShownFrames = 120;
 
@@ -106,11 +106,13 @@ double residualRms(const Samples& rec, const Samples& music, int64_t start, uint
     return to > from ? std::sqrt(sum / static_cast<double>(2 * (to - from))) : 0;
 }
 
-// The recorded frame where the music began: the start, near `guess`, that takes out the most of it.
-int64_t alignMusic(const Samples& rec, const Samples& music, uint64_t guess, uint64_t from) {
-    int64_t best = static_cast<int64_t>(guess);
+// The recorded frame where the music began, somewhere in [earliest, latest]: the start that takes the
+// most of it out of the recording at `from`.
+int64_t alignMusic(const Samples& rec, const Samples& music, uint64_t earliest, uint64_t latest,
+                   uint64_t from) {
+    int64_t best = static_cast<int64_t>(earliest);
     double bestRms = std::numeric_limits<double>::max();
-    for (int64_t s = static_cast<int64_t>(guess) - 8192; s <= static_cast<int64_t>(guess) + 8192; ++s) {
+    for (int64_t s = static_cast<int64_t>(earliest); s <= static_cast<int64_t>(latest); ++s) {
         const double r = residualRms(rec, music, s, from, from + 1024);
         if (r < bestRms) {
             bestRms = r;
@@ -133,6 +135,12 @@ protected:
         ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     }
     void TearDown() override {
+        // KS_SOUNDSCAPE_RECORDING=FILE keeps the recording there, to listen to or to measure by hand
+        // (sox -t raw -r 44100 -e signed -b 16 -c 2 FILE -n stats).
+        if (const char* keep = std::getenv("KS_SOUNDSCAPE_RECORDING")) {
+            std::error_code ec;
+            fs::copy_file(file_, keep, fs::copy_options::overwrite_existing, ec);
+        }
         fs::remove(file_);
         for (const auto& [name, value] : savedEnv_) {
             if (value)
@@ -226,7 +234,9 @@ TEST_F(SoundscapeRecording, MenuDrivePauseAndCompleteMixWithoutClippingAndTheEng
         if (r.event == "play" && r.clip.rfind("music_", 0) == 0 && r.frame <= kPauseFrame) musicStart = &r;
     ASSERT_NE(musicStart, nullptr) << "no music played";
     const std::string musicClip = musicStart->clip;
-    const uint64_t musicGuess = mixedAfter[musicStart->frame];
+    // It started during that frame: at the earliest with the mixer's next buffer after the frame before.
+    const uint64_t musicEarliest = musicStart->frame > 0 ? mixedAfter[musicStart->frame - 1] : 0;
+    const uint64_t musicLatest = mixedAfter[musicStart->frame] + kSlack;
     engine->subsystem<AudioSystem>()->setDevice(std::make_unique<HeadlessAudioDevice>()); // closes the file
     ASSERT_TRUE(menuFrom && gameplayFrom) << "the script did not reach the gameplay scene";
     ASSERT_TRUE(pauseFrom && pauseTo) << "the pause panel never showed";
@@ -259,9 +269,11 @@ TEST_F(SoundscapeRecording, MenuDrivePauseAndCompleteMixWithoutClippingAndTheEng
     const auto clip = loadWav(fs::path(KS_SOURCE_ASSETS) / "sounds" / (musicClip + ".wav"), loadError);
     ASSERT_TRUE(clip) << loadError;
     const Samples mixed = asMixed(*clip);
-    const uint64_t pauseA = *pauseFrom + kRate / 4, pauseB = *pauseTo; // past the pause button's click
+    // From a second in: the pause button's click over the engine and the music may have set the limiter
+    // working, and its gain takes a moment to return to 1.
+    const uint64_t pauseA = *pauseFrom + kRate, pauseB = *pauseTo;
     ASSERT_GT(pauseB, pauseA + kRate) << "less than a second of pause";
-    const int64_t musicAt = alignMusic(rec, mixed, musicGuess, pauseA);
+    const int64_t musicAt = alignMusic(rec, mixed, musicEarliest, musicLatest, pauseA);
     const double pausedMusic = dbfs(rms(rec, pauseA, pauseB));
     const double pausedRest = dbfs(residualRms(rec, mixed, musicAt, pauseA, pauseB));
     EXPECT_GE(pausedMusic, -26.0) << "the music goes on under the pause panel";
