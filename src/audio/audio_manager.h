@@ -30,6 +30,9 @@ public:
     bool present() const;
 
     void _PlayBG_music(BGscreen bGscreen);
+    // The same for a button or a script, by the screen's number; a number that names no screen keeps
+    // the clip the music source has.
+    void _PlayBG_music(int bGscreen) { _PlayBG_music(static_cast<BGscreen>(bGscreen)); }
     void _PlayBTN_music();
     void _Play_extraMusics(const ks::AudioClipRef& PlayableClip);
     void _OffMusic(bool On);

@@ -288,6 +288,12 @@ TEST_F(SoundscapeRecording, MenuDrivePauseAndCompleteMixWithoutClippingAndTheEng
     std::printf("soundscape: peak %.2f dBFS, menu music %.2f dBFS RMS, paused %.2f dBFS with %.2f dBFS "
                 "besides the music, driving %.2f dBFS besides the music\n",
                 dbfs(peak), music, pausedMusic, pausedRest, drivingRest);
+    // Where each part lies, to cut it out with sox's trim.
+    auto at = [](uint64_t frame) { return static_cast<double>(frame) / kRate; };
+    std::printf(
+        "soundscape: menu %.2f-%.2f s, driving %.2f-%.2f s, paused %.2f-%.2f s, complete %.2f-%.2f s\n",
+        at(*menuFrom), at(menuTo), at(driveA), at(driveB), at(*pauseFrom), at(*pauseTo), at(*completeFrom),
+        at(end));
 }
 
 } // namespace
