@@ -239,6 +239,30 @@ TEST_F(MixerRecording, ClipsAtOtherRatesKeepTheirPitch) {
     }
 }
 
+TEST_F(MixerRecording, PitchSpeedsALoopingVoiceUpOrDown) {
+    const int voice = device_->createVoice();
+    device_->play(voice, tone("hum", 1.0f, 500.0f), true, 1.0f, 0.0f);
+    for (float pitch : {1.5f, 0.7f, 1.0f, 2.0f}) {
+        device_->setPitch(voice, pitch);
+        const size_t start = settled();
+        waitForRecording(start + kBytesPerSecond / 2);
+        const size_t end = recordedBytes();
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int crossings = 0;
+        int16_t prev = 0;
+        for (size_t i = start; i + 3 < std::min(end, raw.size()); i += 4) {
+            int16_t l;
+            std::memcpy(&l, raw.data() + i, 2);
+            if (prev < 0 && l >= 0) ++crossings;
+            prev = l;
+        }
+        const double seconds = static_cast<double>(std::min(end, raw.size()) - start) / kBytesPerSecond;
+        EXPECT_NEAR(crossings / seconds, 500.0 * pitch, 12.0) << "pitch " << pitch;
+    }
+    EXPECT_TRUE(device_->isPlaying(voice));
+}
+
 TEST_F(MixerRecording, LoopFlagDecidesWhetherTheVoiceEnds) {
     const ClipData clip = tone("beep", 0.3f, 660.0f);
     const size_t clipBytes = static_cast<size_t>(0.3 * kBytesPerSecond);

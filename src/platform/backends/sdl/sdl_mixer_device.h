@@ -43,6 +43,7 @@ public:
     void setVolume(int voice, float volume) override;
     void setPan(int voice, float pan) override;
     void setLoop(int voice, bool loop) override;
+    void setPitch(int voice, float pitch) override;
     bool isPlaying(int voice) const override;
     void setMasterVolume(float volume) override;
     void setPaused(bool paused) override;
@@ -79,6 +80,13 @@ private:
         // A start asked for while the listener is paused waits here: a channel that starts mixing and
         // is paused a moment later can leak one buffer of sound.
         Mix_Chunk* pending = nullptr;
+        // A looping voice given a pitch other than 1 is resampled from here on, until it next starts:
+        // an effect on the channel replaces what the mixer read with the clip read at that speed.
+        bool resampled = false;
+        std::atomic<float> pitch{1.0f};
+        std::atomic<const CachedClip*> source{nullptr}; // what the effect reads
+        std::atomic<int64_t> seekFrame{-1};             // where the effect starts reading
+        double readFrame = 0;                           // the effect's place in it (audio thread)
     };
 
     SdlMixerDevice() = default;
@@ -88,6 +96,8 @@ private:
     // `seamless` replaces the playing chunk without a gap; otherwise the channel is halted first.
     void start(int voice, Voice& v, Mix_Chunk* chunk, bool loop, size_t startFrame, bool seamless);
     void applyEffects(int voice, Voice& v);
+    // Runs on the audio thread: fills the channel's piece with the clip read at the voice's pitch.
+    static void resample(int channel, void* stream, int len, void* voice);
     size_t positionFrames(const Voice& v) const;
 
     // Runs on the audio thread after the channels are mixed.
