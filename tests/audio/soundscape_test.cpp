@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/sound/audio_source.h"
+#include "platform/sound/audio_system.h"
 #include "progress/playerprefz.h"
 
 namespace {
@@ -133,6 +134,24 @@ TEST_F(EngineSoundTest, RevsWhileDrivingIdlesFrozenAndFallsSilentWhileTheRunStan
     GameController::instance->GameComplete();
     kstest::frames(*engine, 5);
     EXPECT_FLOAT_EQ(sound().volume, 0.0f) << "complete panel";
+}
+
+TEST_F(EngineSoundTest, FallsSilentOnTheFailedPanelAndAfterATimeOut) {
+    ASSERT_NE(car, nullptr);
+    engine->input().setAxisOverride("Vertical", 1.0f);
+    kstest::frames(*engine, 30);
+    // A time-out stops the clock and silences every source, but not the run's pause flag; the engine
+    // must not rev back up on the next frame.
+    engine->time().setTimeScale(0);
+    for (ks::AudioSource* s : ks::allAudioSources(*engine))
+        s->setVolume(0);
+    kstest::frames(*engine, 5);
+    EXPECT_FLOAT_EQ(sound().volume, 0.0f) << "time-out";
+    engine->time().setTimeScale(1);
+
+    GameController::instance->GameFail(); // as a "probe" contact ends it
+    kstest::frames(*engine, 5);
+    EXPECT_FALSE(sound().isPlaying() && sound().volume > 0) << "failed panel";
 }
 
 } // namespace
