@@ -292,6 +292,7 @@ void SdlMixerDevice::setLoop(int voice, bool loop) {
     Voice* v = find(voice);
     if (!v || v->loop == loop) return;
     v->loop = loop;
+    if (!loop) v->resampled = false; // the rest of a pass plays at the clip's rate, to its end
     if (!v->clip || !Mix_Playing(voice)) return;
 
     CachedClip& clip = *v->clip;
