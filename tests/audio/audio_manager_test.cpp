@@ -5,6 +5,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/audio_manager.h"
 #include "platform/core/engine.h"
+#include "platform/scene/type_registry.h"
 #include "platform/sound/audio_source.h"
 
 namespace {
@@ -122,6 +123,16 @@ TEST_F(AudioManagerTest, EachScreenPlaysItsMusic) {
     EXPECT_EQ(soundsSince(*engine, before),
               (std::vector<std::string>{"AudioManager/Music stop music_loading",
                                         "AudioManager/Music play music_loading"}));
+
+    // A button or a script asks by the screen's number.
+    const ks::HandlerInfo* h = ks::TypeRegistry::global().find("_AudioManagerF")->handler("_PlayBG_music");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->arg, ks::HandlerArg::Kind::Int);
+    ks::HandlerArg gameplay;
+    gameplay.kind = ks::HandlerArg::Kind::Int;
+    gameplay.i = 2;
+    h->call(_AudioManagerF::_Ins(), gameplay);
+    EXPECT_EQ(source("AudioManager/Music").clip->name, "music_gameplay");
 }
 
 TEST_F(AudioManagerTest, MusicOffStopsTheMusicAndMusicOnOnlyRestoresTheVolume) {
