@@ -134,6 +134,7 @@ void _AudioManagerF::describe(ks::TypeBuilder<_AudioManagerF>& t) {
     t.field("AudSrc_BGmusic", &_AudioManagerF::AudSrc_BGmusic).required();
     t.field("AudSrc_BTNClick", &_AudioManagerF::AudSrc_BTNClick).required();
     t.field("AudSrc_Extrasound", &_AudioManagerF::AudSrc_Extrasound).required();
+    t.handler("_PlayBG_music", &_AudioManagerF::_PlayBG_music); // 0 menu, 1 selection, 2 gameplay, 3 loading
     t.handler("_PlayBTN_music", &_AudioManagerF::_PlayBTN_music);
     t.handler("_OffMusic", &_AudioManagerF::_OffMusic);
     t.handler("_OffSound", &_AudioManagerF::_OffSound);

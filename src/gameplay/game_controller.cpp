@@ -11,6 +11,7 @@
 #include "progress/playerprefz.h"
 
 ks::Ref<GameController> GameController::instance;
+bool GameController::FinishEntered = false;
 
 namespace {
 
@@ -26,6 +27,7 @@ void setActive(const ks::Ref<ks::SceneObject>& o, bool on) {
 
 void GameController::onCreate() {
     instance = this;
+    FinishEntered = false;
 }
 
 void GameController::onStart() {
@@ -133,7 +135,11 @@ void GameController::RestartHome() {
 }
 
 void GameController::NextLevel() {
-    Playerprefz::setCurrentLevel(Playerprefz::getCurrentLevel() + 1);
+    // Past the last level the game starts over at the first (see wrapPastTheLastLevel); storing that at
+    // once keeps the label shown during the load from naming a level that does not exist.
+    int next = Playerprefz::getCurrentLevel() + 1;
+    if (!Levels.empty() && next >= static_cast<int>(Levels.size())) next = 0;
+    Playerprefz::setCurrentLevel(next);
     startSceneChange(engine().scenes().activeSceneName());
     ShowLvlNo();
 }
@@ -204,4 +210,5 @@ KS_COMPONENT(GameController) {
     t.handler("ArrowButtons", &GameController::ArrowButtons);
     t.handler("ShowLvlNo", &GameController::ShowLvlNo);
     t.staticField("instance", &GameController::instance);
+    t.staticField("FinishEntered", &GameController::FinishEntered);
 }

@@ -59,7 +59,7 @@ protected:
                                                (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS,
                                            dir / "err");
         if (rc != 0) throw std::runtime_error("the runner failed: " + readAll(dir / "err"));
-        dump = json::parse(readAll(dir / "dump.json"));
+        dump = kstest::readSceneDump(dir / "dump.json");
         return dump;
     }
 
