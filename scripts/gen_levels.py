@@ -389,8 +389,10 @@ def level_object(level):
               ])
     spawn_pos, spawn_yaw = level.spawn
     spawn = obj("Spawn", position=[rnd(spawn_pos[0]), 0.05, rnd(spawn_pos[1])], rotation=[0, rnd(spawn_yaw % 360), 0])
-    xs = [p[0] for p in level.extent] + [spawn_pos[0]]
-    zs = [p[1] for p in level.extent] + [spawn_pos[1]]
+    # Room behind the spawn point, so the chase camera starts over the lot, not over its kerb.
+    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
+    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
+    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
     x0, x1 = min(xs) - 3.5, max(xs) + 3.5
     z0, z1 = min(zs) - 3.5, max(zs) + 3.5
     w, d = x1 - x0, z1 - z0
