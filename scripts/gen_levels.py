@@ -303,10 +303,10 @@ def build_levels():
     forward_level(new("forward"), (5.0, 8.0), 0.0, [(0.0, -30.0), (0.0, -16.0), (5.0, -6.0)])
     forward_level(new("forward"), (14.0, 6.0), 90.0, [(-2.0, -30.0), (-2.0, 6.0)])
     # 4-10: each kind once, gently.
-    reverse_level(new("reverse"), (0.0, -6.0), (0.0, -22.0))
+    reverse_level(new("reverse"), (0.0, -30.0), (-5.0, -12.0), forward_to=(0.0, 10.0))
     slalom_level(new("slalom"), 3, 10.0, 1.7)
     gate_level(new("gate"), [(-12.0, 4.0, 3.2)], (4.0, 10.0))
-    reverse_level(new("reverse"), (3.5, -4.0), (-1.0, -22.0))
+    reverse_level(new("reverse"), (0.0, -30.0), (5.0, -12.0), forward_to=(0.0, 8.0))
     corridor_level(new("car park"), [(0.0, -30.0), (0.0, -8.0), (14.0, -8.0), (14.0, 12.0)], 0.0)
     parallel_level(new("parallel"), 8.4)
     slalom_level(new("slalom", time1(60)), 4, 9.5, 1.6)
@@ -318,7 +318,7 @@ def build_levels():
     slalom_level(new("slalom", time1(55)), 5, 9.0, 1.6, neighbours=1)
     gate_level(new("gate"), [(-14.0, 6.0, 2.9), (2.0, -3.0, 3.0)], (-1.0, 21.0))
     corridor_level(new("car park"), [(0.0, -34.0), (0.0, -18.0), (14.0, -18.0), (14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0)
-    reverse_level(new("reverse"), (-3.5, -4.0), (1.5, -22.0), neighbours=1)
+    reverse_level(new("reverse"), (0.0, -30.0), (-6.0, -10.0), forward_to=(0.0, 10.0), neighbours=1)
     parallel_level(new("parallel", time_manager(45)), 7.8)
     slalom_level(new("slalom"), 5, 9.0, 1.8, bay_x=3.0, neighbours=1)
     # 21-30: everything at once.

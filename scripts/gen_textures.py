@@ -343,7 +343,7 @@ def bay_outline():
     A thin dark rim keeps it readable on pale tarmac."""
     w, h = 128, 256
     c = Canvas(w, h)
-    ring = sd_subtract(sd_round_rect(64, 128, 60, 124, 6), sd_round_rect(64, 128, 48, 112, 2))
+    ring = sd_subtract(sd_round_rect(64, 128, 61, 125, 6), sd_round_rect(64, 128, 45, 109, 2))
     c.fill(sd_grow(ring, 2.0), (0.05, 0.07, 0.12), soft=1.5, alpha=0.55)
     c.fill(ring, (1.0, 1.0, 1.0), soft=1.2)
     # A chevron at the head end, pointing in: which way the bay faces shows from afar.
