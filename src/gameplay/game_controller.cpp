@@ -12,6 +12,7 @@
 #include "progress/playerprefz.h"
 
 ks::Ref<GameController> GameController::instance;
+bool GameController::FinishEntered = false;
 
 namespace {
 
@@ -27,6 +28,7 @@ void setActive(const ks::Ref<ks::SceneObject>& o, bool on) {
 
 void GameController::onCreate() {
     instance = this;
+    FinishEntered = false;
 }
 
 void GameController::onStart() {
@@ -134,7 +136,11 @@ void GameController::RestartHome() {
 }
 
 void GameController::NextLevel() {
-    Playerprefz::setCurrentLevel(ks::saturatingAdd(Playerprefz::getCurrentLevel(), 1));
+    // Past the last level the game starts over at the first (see wrapPastTheLastLevel); storing that at
+    // once keeps the label shown during the load from naming a level that does not exist.
+    int next = ks::saturatingAdd(Playerprefz::getCurrentLevel(), 1);
+    if (!Levels.empty() && next >= static_cast<int>(Levels.size())) next = 0;
+    Playerprefz::setCurrentLevel(next);
     startSceneChange(engine().scenes().activeSceneName());
     ShowLvlNo();
 }
@@ -206,4 +212,5 @@ KS_COMPONENT(GameController) {
     t.handler("ArrowButtons", &GameController::ArrowButtons);
     t.handler("ShowLvlNo", &GameController::ShowLvlNo);
     t.staticField("instance", &GameController::instance);
+    t.staticField("FinishEntered", &GameController::FinishEntered);
 }

@@ -135,6 +135,21 @@ TEST_F(AudioManagerTest, EachScreenPlaysItsMusic) {
     EXPECT_EQ(source("AudioManager/Music").clip->name, "music_gameplay");
 }
 
+TEST_F(AudioManagerTest, TheScreenMusicIsABindableHandlerTakingTheScreenNumber) {
+    loadManager();
+    const ks::TypeInfo* type = ks::TypeRegistry::global().find("_AudioManagerF");
+    ASSERT_NE(type, nullptr);
+    const ks::HandlerInfo* h = type->handler("_PlayBG_music");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->arg, ks::HandlerArg::Kind::Int);
+    ks::HandlerArg gameplay;
+    gameplay.kind = ks::HandlerArg::Kind::Int;
+    gameplay.i = static_cast<int>(Screen::Gameplay);
+    h->call(_AudioManagerF::_Ins(), gameplay);
+    EXPECT_EQ(source("AudioManager/Music").clip->name, "music_gameplay");
+    EXPECT_TRUE(source("AudioManager/Music").isPlaying());
+}
+
 TEST_F(AudioManagerTest, MusicOffStopsTheMusicAndMusicOnOnlyRestoresTheVolume) {
     loadManager();
     _AudioManagerF& am = _AudioManagerF::_Ins();

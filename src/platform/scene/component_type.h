@@ -67,7 +67,7 @@ public:
         HandlerInfo& h_;
     };
 
-    // Handlers: no argument, or one bool, int, float or string argument.
+    // Handlers: no argument, or one bool, int, float or string argument (an enumeration takes an int).
     template <class Owner> HandlerRef handler(std::string name, void (Owner::*fn)()) {
         add(std::move(name), HandlerArg::Kind::None,
             [fn](Component& c, const HandlerArg&) { (static_cast<T&>(c).*fn)(); });
@@ -81,6 +81,9 @@ public:
         else if constexpr (std::is_same_v<Arg, int>)
             add(std::move(name), HandlerArg::Kind::Int,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.i); });
+        else if constexpr (std::is_enum_v<Arg>)
+            add(std::move(name), HandlerArg::Kind::Int,
+                [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(static_cast<Arg>(a.i)); });
         else if constexpr (std::is_same_v<Arg, float>)
             add(std::move(name), HandlerArg::Kind::Float,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.f); });
