@@ -37,9 +37,8 @@ protected:
         return false;
     }
     static std::string levelName(int k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Level%02d", k + 1);
-        return name;
+        const std::string n = std::to_string(k + 1);
+        return "Level" + std::string(n.size() < 2 ? 1 : 0, '0') + n;
     }
     kstest::TempAssets tmp;
 };
