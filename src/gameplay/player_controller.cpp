@@ -15,6 +15,7 @@ void playerController::onTriggerEnter(ks::Collider& other) {
     // Judged before the body freezes, while its velocity is still the entry speed.
     if (ParkingJudge* judge = ParkingJudge::instance.get())
         judge->judgeEntry(sceneObject(), other.sceneObject());
+    GameController::FinishEntered = true;
     if (auto* body = getComponent<ks::Rigidbody>()) body->setIsKinematic(true);
     startRoutine(WaitforCutscene());
 }
