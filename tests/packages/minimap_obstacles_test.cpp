@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "package_fixture.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -68,6 +69,40 @@ TEST_F(MinimapObstaclesTest, AnObstacleGoneOrDisabledLeavesTheMap) {
     step(2);
     EXPECT_EQ(layer().shapeCount(), 0);
     EXPECT_FALSE(object("Canvas/Map/Obstacles/Obstacle[0]").activeSelf());
+}
+
+// A kerb far longer than the map shows is cut at the map's rim, also when the map turns it, and a catch
+// slab wider than the whole map is ground, not drawn over everything.
+TEST_F(MinimapObstaclesTest, LongObstaclesStopAtTheRimAndGroundSizedOnesAreLeftOut) {
+    auto add = [&](const char* name, ks::Vector3 at, ks::Vector3 scale) {
+        ks::SceneObject& o = engine->createObject(name);
+        o.setTag("probe");
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(scale);
+        o.addComponent<ks::BoxCollider>();
+    };
+    add("Kerb", {30, 0, 15}, {100, 1, 0.5f}); // 15 m ahead, from 20 m left of the map to 80 m right
+    add("Catch", {0, -12, 0}, {1200, 1, 1200});
+    step(65); // the layer looks for new obstacles once a second
+    ASSERT_EQ(layer().shapeCount(), 3);
+    // The kerb's part on the map: 20 m either way of the car, 200 units long, centred, 75 units up.
+    EXPECT_TRUE(near(shape(2).anchoredPosition, {0, 75}));
+    EXPECT_TRUE(near(shape(2).sizeDelta, {200, 8}));
+    // Turned with the map (the car facing 45 degrees), the cut bar still ends inside the map's square.
+    object("Car").transform().setRotation(ks::Quaternion::euler(0, 45, 0));
+    step();
+    ASSERT_EQ(layer().shapeCount(), 3);
+    const ks::RectTransform& kerb = shape(2);
+    const float turn =
+        object("Canvas/Map/Obstacles/Obstacle[2]").transform().localEulerAngles().z * ks::mathf::Deg2Rad;
+    const float halfLength = kerb.sizeDelta.x * 0.5f;
+    for (float end : {-1.0f, 1.0f}) {
+        const float x = kerb.anchoredPosition.x + end * halfLength * std::cos(turn);
+        const float y = kerb.anchoredPosition.y + end * halfLength * std::sin(turn);
+        EXPECT_LE(std::fabs(x), 100.01f) << end;
+        EXPECT_LE(std::fabs(y), 100.01f) << end;
+    }
+    EXPECT_GT(kerb.sizeDelta.x, 100); // still a long bar across the map
 }
 
 TEST_F(MinimapObstaclesTest, TheShapesTurnWithTheMap) {

@@ -28,6 +28,33 @@ ks::Vector2 footprintOf(const ks::SceneObject& o) {
     return {std::fabs(s.x), std::fabs(s.z)};
 }
 
+// Cuts the segment a..b (map coordinates) to the map's square, -1..1 both ways; false when none of it
+// lies inside.
+bool clipToSquare(ks::Vector2& a, ks::Vector2& b) {
+    float t0 = 0, t1 = 1;
+    const float d[2] = {b.x - a.x, b.y - a.y}, p0[2] = {a.x, a.y};
+    for (int k = 0; k < 2; ++k) {
+        for (float side : {-1.0f, 1.0f}) {
+            // Inside where side * (p0 + t d) <= 1.
+            const float num = 1 - side * p0[k], den = side * d[k];
+            if (std::fabs(den) < 1e-9f) {
+                if (num < 0) return false;
+                continue;
+            }
+            const float t = num / den;
+            if (den > 0)
+                t1 = std::min(t1, t);
+            else
+                t0 = std::max(t0, t);
+        }
+    }
+    if (t0 > t1) return false;
+    const ks::Vector2 start = a;
+    a = {start.x + d[0] * t0, start.y + d[1] * t0};
+    b = {start.x + d[0] * t1, start.y + d[1] * t1};
+    return true;
+}
+
 float headingOf(ks::Vector3 f) {
     if (std::fabs(f.x) < 1e-6f && std::fabs(f.z) < 1e-6f) return 0;
     return std::atan2(f.x, f.z) * ks::mathf::Rad2Deg;
@@ -76,15 +103,25 @@ void MinimapObstacles::onLateUpdate() {
         for (const Shape& s : shapes_) {
             const ks::SceneObject* t = s.target.get();
             if (!t || !t->activeInHierarchy()) continue;
-            ks::Vector2 p = m->toMap(t->transform().position());
-            const ks::Vector2 size{std::max(s.footprint.x * unitsPerMetre, minSize),
-                                   std::max(s.footprint.y * unitsPerMetre, minSize)};
-            // Past the rim (with slack for a long wall half in view): the object's RectMask cuts the rest.
-            if (std::fabs(p.x) > 1.5f || std::fabs(p.y) > 1.5f) continue;
+            ks::Vector2 size{s.footprint.x * unitsPerMetre, s.footprint.y * unitsPerMetre};
+            // Bigger than the whole map both ways (a catch slab under the world): ground, not an obstacle.
+            if (size.x >= r.w && size.y >= r.h) continue;
+            // The obstacle as a segment along its longer side, cut to the map's square, so a long wall
+            // turned on the map stops at the rim instead of spilling over the frame.
+            const bool alongX = s.footprint.x >= s.footprint.y;
+            const ks::Vector3 axis = alongX ? t->transform().right() : t->transform().forward();
+            const float half = (alongX ? s.footprint.x : s.footprint.y) * 0.5f;
+            const ks::Vector3 centre = t->transform().position();
+            ks::Vector2 a = m->toMap(centre - axis * half), b = m->toMap(centre + axis * half);
+            if (!clipToSquare(a, b)) continue;
+            const ks::Vector2 mid{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+            const float length = std::hypot((b.x - a.x) * r.w * 0.5f, (b.y - a.y) * r.h * 0.5f);
+            (alongX ? size.x : size.y) = length;
+            size = {std::max(size.x, minSize), std::max(size.y, minSize)};
             ks::SceneObject& o = shapeObject(used++);
             o.setActive(true);
             auto* rt = o.getComponent<ks::RectTransform>();
-            rt->anchoredPosition = {p.x * r.w * 0.5f, p.y * r.h * 0.5f};
+            rt->anchoredPosition = {mid.x * r.w * 0.5f, mid.y * r.h * 0.5f};
             rt->sizeDelta = size;
             // Turned as the obstacle stands relative to the map's up.
             float turn = headingOf(t->transform().forward()) - m->mapHeading();

@@ -13,8 +13,10 @@ class Minimap;
 
 // Draws every live object with `tag` (the course's obstacles) on the map as a solid shape of its
 // footprint, never smaller than `minSize` canvas units, so a cone reads as a dot and a wall as a bar
-// even where the map's own picture shows them a pixel wide. Sits on a UI object filling the map image,
-// with a RectMask so nothing spills over the map's frame; the shapes are its children, made as needed.
+// even where the map's own picture shows them a pixel wide. A long one is cut where it leaves the map's
+// square (a mask cuts only unturned pictures), and one bigger than the map both ways is ground, left
+// out. Sits on a UI object filling the map image, with a RectMask for the rest; the shapes are its
+// children, made as needed.
 class MinimapObstacles : public ks::Component {
 public:
     ks::Ref<Minimap> minimap; // empty: the nearest minimap above this object

@@ -107,10 +107,10 @@ TEST_P(GameplayScreens, TheHudShowsSpeedGearAndTheMinimap) {
         count(img, 32, 32, 224, 224, [](int r, int g, int b) { return near(r, g, b, 58, 134, 255, 30); }),
         area(10, 10))
         << "the bay's parking sign";
-    EXPECT_GT(
-        count(img, 32, 32, 224, 224, [](int r, int g, int b) { return near(r, g, b, 244, 140, 6, 30); }),
-        area(6, 6))
-        << "obstacles at a readable size";
+    const int orange =
+        count(img, 32, 32, 224, 224, [](int r, int g, int b) { return near(r, g, b, 244, 140, 6, 30); });
+    EXPECT_GT(orange, area(6, 6)) << "obstacles at a readable size";
+    EXPECT_LT(orange, area(224, 224) / 4) << "the map reads as a map, not flooded by one huge obstacle";
 }
 
 // The complete panel stands on the right as a navy card; the earned star is gold and the rest dim.
