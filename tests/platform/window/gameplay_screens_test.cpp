@@ -1,6 +1,6 @@
 // The driving game's own screens as a player sees them: the game in an offscreen window at a phone's
 // and a laptop's shape, one picture each, checked where the HUD and the complete panel must be. The
-// pictures are left in the test temp folder (gameplay_*.png) for a person to judge.
+// pictures are left in the test temp folder (kerbside_gameplay_PID/gameplay_*.png) for a person to judge.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 #include "platform/render/image.h"
 #include "support/run_kerbside.h"
@@ -28,7 +29,10 @@ protected:
     ks::Image shoot(const std::string& name, int frames, const std::string& steps) {
         const Shape s = GetParam();
         const std::string tag = name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
-        const fs::path dir = fs::path(::testing::TempDir());
+        // A folder of this process's own: the temp folder is shared with other runs of the same tests.
+        const fs::path dir =
+            fs::path(::testing::TempDir()) / ("kerbside_gameplay_" + std::to_string(getpid()));
+        fs::create_directories(dir);
         const fs::path png = dir / ("gameplay_" + tag + ".png"), script = dir / (tag + ".json"),
                        log = dir / (tag + ".log"), err = dir / (tag + ".err"),
                        prefs = dir / (tag + ".sqlite");
@@ -118,8 +122,8 @@ TEST_P(GameplayScreens, TheHudShowsSpeedGearAndTheMinimap) {
 TEST_P(GameplayScreens, TheCompletePanelLightsTheEarnedStars) {
     const ks::Image img = shoot("complete", 150, R"({"frame": 20, "call": "GameController.GameComplete"})");
     if (img.width == 0) return;
-    // The card: 480 x 500, its right edge 24 from the screen's, centred in height.
-    const float cardX = width() - 24 - 480, cardTop = 360 - 250, cardCx = cardX + 240;
+    // The card: 480 x 470, its right edge 24 from the screen's, centred in height.
+    const float cardX = width() - 24 - 480, cardTop = 360 - 235, cardCx = cardX + 240;
     EXPECT_GT(count(img, cardX + 40, cardTop + 300, 400, 60,
                     [](int r, int g, int b) { return near(r, g, b, 28, 37, 65, 10); }),
               area(400, 60) / 2)
@@ -133,6 +137,30 @@ TEST_P(GameplayScreens, TheCompletePanelLightsTheEarnedStars) {
     EXPECT_GT(count(img, cardCx + 124 - 40, starsY - 34, 80, 80, dim), area(80, 80) / 6)
         << "the third star dim";
     EXPECT_LT(count(img, cardCx + 124 - 40, starsY - 34, 80, 80, gold), area(80, 80) / 50);
+}
+
+// Full throttle into level 5's cones: the failed card on the right says what was hit in white under its
+// title, and the car that hit it stays in shot on the left (its yellow body, not empty road).
+TEST_P(GameplayScreens, TheFailedPanelNamesTheCauseBesideTheCar) {
+    const ks::Image img = shoot("failed", 240,
+                                R"({"frame": 0, "set_pref": "LVL_Current", "int": 4},)"
+                                R"({"frame": 2, "axis": "Vertical", "value": 1.0})");
+    if (img.width == 0) return;
+    // The card: 480 x 340, its right edge 24 from the screen's, 12 below the middle.
+    const float cardX = width() - 24 - 480, cardTop = 360 + 12 - 170, cardCx = cardX + 240;
+    EXPECT_GT(count(img, cardX + 40, cardTop + 200, 400, 40,
+                    [](int r, int g, int b) { return near(r, g, b, 28, 37, 65, 10); }),
+              area(400, 40) / 2)
+        << "the navy card";
+    EXPECT_GT(count(img, cardCx - 200, cardTop + 20, 400, 56, white), area(400, 56) / 30) << "the title";
+    EXPECT_GT(count(img, cardCx - 200, cardTop + 84, 400, 44, white), area(400, 44) / 40)
+        << "the cause under the title";
+    EXPECT_GT(count(img, cardX + 20, cardTop + 20, 56, 56,
+                    [](int r, int g, int b) { return near(r, g, b, 230, 57, 70, 40); }),
+              area(56, 56) / 20)
+        << "the red cross";
+    auto yellow = [](int r, int g, int b) { return r > 150 && g > 110 && b < 90 && r > b + 80; };
+    EXPECT_GT(count(img, 0, 0, cardX, 720, yellow), area(cardX, 720) / 100) << "the car beside the card";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameplayScreens, ::testing::Values(Shape{1280, 720}, Shape{2400, 1080}),
