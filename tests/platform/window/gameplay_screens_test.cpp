@@ -122,8 +122,8 @@ TEST_P(GameplayScreens, TheHudShowsSpeedGearAndTheMinimap) {
 TEST_P(GameplayScreens, TheCompletePanelLightsTheEarnedStars) {
     const ks::Image img = shoot("complete", 150, R"({"frame": 20, "call": "GameController.GameComplete"})");
     if (img.width == 0) return;
-    // The card: 480 x 470, its right edge 24 from the screen's, centred in height.
-    const float cardX = width() - 24 - 480, cardTop = 360 - 235, cardCx = cardX + 240;
+    // The card: 480 x 470, its right edge 27 from the screen's, centred in height.
+    const float cardX = width() - 27 - 480, cardTop = 360 - 235, cardCx = cardX + 240;
     EXPECT_GT(count(img, cardX + 40, cardTop + 300, 400, 60,
                     [](int r, int g, int b) { return near(r, g, b, 28, 37, 65, 10); }),
               area(400, 60) / 2)
@@ -146,8 +146,8 @@ TEST_P(GameplayScreens, TheFailedPanelNamesTheCauseBesideTheCar) {
                                 R"({"frame": 0, "set_pref": "LVL_Current", "int": 4},)"
                                 R"({"frame": 2, "axis": "Vertical", "value": 1.0})");
     if (img.width == 0) return;
-    // The card: 480 x 340, its right edge 24 from the screen's, 12 below the middle.
-    const float cardX = width() - 24 - 480, cardTop = 360 + 12 - 170, cardCx = cardX + 240;
+    // The card: 480 x 340, its right edge 27 from the screen's, 12 below the middle.
+    const float cardX = width() - 27 - 480, cardTop = 360 + 12 - 170, cardCx = cardX + 240;
     EXPECT_GT(count(img, cardX + 40, cardTop + 200, 400, 40,
                     [](int r, int g, int b) { return near(r, g, b, 28, 37, 65, 10); }),
               area(400, 40) / 2)
