@@ -11,6 +11,7 @@
 
 #include "platform/render/image.h"
 #include "support/run_kerbside.h"
+#include "support/test_engine.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     ks::Image shoot(const std::string& name, int frames, const std::string& steps) {
         const Shape s = GetParam();
         const std::string tag = name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
-        const fs::path dir = fs::path(::testing::TempDir());
+        const fs::path dir = tmp_.dir(); // its own folder: other runs of the suite may be shooting at once
         const fs::path png = dir / ("gameplay_" + tag + ".png"), script = dir / (tag + ".json"),
                        log = dir / (tag + ".log"), err = dir / (tag + ".err"),
                        prefs = dir / (tag + ".sqlite");
@@ -79,6 +80,7 @@ protected:
         return std::abs(r - R) <= tol && std::abs(g - G) <= tol && std::abs(b - B) <= tol;
     }
     static bool white(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+    kstest::TempAssets tmp_;
 };
 
 // Holding the accelerator lightly from the start: the dashboard reads a speed in white on its navy card with
