@@ -273,10 +273,10 @@ def parallel_level(level, slot, kerb_side=1):
     for side in (-1, 1):
         level.put(("GameplayParkedGrey", "GameplayParkedTeal")[side > 0], (park_x + 0.05, zs + side * (slot / 2 + 2.5)), 0.0)
     # The kerb along the road edge, behind the parked cars.
-    level.put("GameplayKerb", (park_x + 1.6, zs), 90.0, [slot + 14.0, 1, 1])
+    level.put("GameplayKerb", (park_x + 1.8, zs), 90.0, [slot + 14.0, 1, 1])
     stop = (lane_x, zs + slot / 2 + 2.0)
     level.leg([(lane_x, -30.0), stop], speed=4.0)
-    inside = (park_x, zs - slot / 2 + 2.4)
+    inside = (park_x, zs - slot / 2 + 1.8)
     pts = s_curve(stop, inside, stop[1] - inside[1]) + [(park_x, z) for z in frange(inside[1] - 0.5, zs - slot / 2 - 1.0, -0.5)]
     level.leg(pts, reverse=True, speed=1.6)
 

@@ -1,6 +1,6 @@
 // The driving game's own screens as a player sees them: the game in an offscreen window at a phone's
 // and a laptop's shape, one picture each, checked where the HUD and the complete panel must be. The
-// pictures are left in the test temp folder (kerbside_gameplay_PID/gameplay_*.png) for a person to judge.
+// pictures are left in the test temp folder (gameplay_*.png) for a person to judge.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/render/image.h"
 #include "support/run_kerbside.h"
+#include "support/test_engine.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ protected:
     ks::Image shoot(const std::string& name, int frames, const std::string& steps) {
         const Shape s = GetParam();
         const std::string tag = name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
-        // A folder of this process's own: the temp folder is shared with other runs of the same tests.
-        const fs::path dir =
-            fs::path(::testing::TempDir()) / ("kerbside_gameplay_" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        const fs::path dir = tmp_.dir(); // its own folder: other runs of the suite may be shooting at once
         const fs::path png = dir / ("gameplay_" + tag + ".png"), script = dir / (tag + ".json"),
                        log = dir / (tag + ".log"), err = dir / (tag + ".err"),
                        prefs = dir / (tag + ".sqlite");
@@ -83,6 +80,7 @@ protected:
         return std::abs(r - R) <= tol && std::abs(g - G) <= tol && std::abs(b - B) <= tol;
     }
     static bool white(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+    kstest::TempAssets tmp_;
 };
 
 // Holding the accelerator lightly from the start: the dashboard reads a speed in white on its navy card with
