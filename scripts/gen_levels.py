@@ -331,7 +331,7 @@ def build_levels():
     slalom_level(new("slalom"), 5, 9.0, 1.8, bay_x=3.0, neighbours=1)
     # 21-30: everything at once.
     gate_level(new("gate"), [(-16.0, -5.0, 2.8), (0.0, 5.0, 2.8)], (5.0, 18.0), neighbours=1)
-    corridor_level(new("car park", time1(70)), [(0.0, -34.0), (0.0, -18.0), (-14.0, -18.0), (-14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0, runoff=1.0)
+    corridor_level(new("car park", time1(55)), [(0.0, -34.0), (0.0, -18.0), (-14.0, -18.0), (-14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0, runoff=1.0)
     reverse_level(new("reverse"), (0.0, -28.0), (6.0, -14.0), forward_to=(0.0, 8.0), neighbours=1)
     parallel_level(new("parallel"), 7.6, 0.6)
     slalom_level(new("slalom", time_manager(40)), 6, 9.0, 1.8, neighbours=1)
