@@ -1,8 +1,8 @@
-// The finished look, in a real (offscreen) window at 1280x720 and at a phone's 2400x1080: the menu,
-// the settings, the showroom, the tower-defence board and the loading screen each show their key elements in
-// their own colours, and button edges are sharp at the button's real size (the step from border to background
-// spans at most 2 pixels). The pictures are kept (KS_SHOT_DIR, else a temporary folder) for a person
-// to look at; docs/style.md shows them.
+// The finished look, in a real (offscreen) window at 1280x720, at a phone's 2400x1080 and at 4:3: the menu,
+// the settings, the showroom, the tower-defence title, board and panels and the loading screen each show
+// their key elements in their own colours, and button edges are sharp at the button's real size (the step
+// from border to background spans at most 2 pixels). The pictures are kept (KS_SHOT_DIR, else a temporary
+// folder) for a person to look at; docs/style.md shows them.
 #ifdef KS_HAVE_WINDOW
 #include <gtest/gtest.h>
 
@@ -67,19 +67,27 @@ float luminance(const ks::Image& shot, int x, int yFromBottom) {
     return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
 }
 
-// Pixels on a row across an element's left edge that are part-way between the outside and the inside.
+// How many pixels lie part-way along the step from what is behind an element to its border, on a row
+// across its left edge: grown from the steepest pixel-to-pixel change towards the larger neighbour,
+// the fewest neighbouring changes that make four fifths of the whole step, less one. A crisp edge has
+// none or one; a stretched, unsliced picture's blurred edge many. Summing changes rather than reading
+// shades keeps a textured backdrop's speckle out of the count.
 int edgeSpan(const ks::Image& shot, const ks::Rect& r) {
     const int y = static_cast<int>(r.y + r.h * 0.5f);
     const int x0 = static_cast<int>(r.x) - 8, x1 = static_cast<int>(r.x) + 10;
-    const float outside = luminance(shot, x0, y), inside = luminance(shot, x1, y);
-    const float step = inside - outside;
+    const float step = luminance(shot, x1, y) - luminance(shot, x0, y);
     if (std::fabs(step) < 30) return -1; // no edge to measure
-    int between = 0;
-    for (int x = x0; x <= x1; ++x) {
-        const float t = (luminance(shot, x, y) - outside) / step;
-        between += t > 0.1f && t < 0.9f;
+    const auto rise = [&](int x) { return (luminance(shot, x + 1, y) - luminance(shot, x, y)) / step; };
+    int from = x0;
+    for (int x = x0; x < x1; ++x)
+        if (rise(x) > rise(from)) from = x;
+    int to = from;
+    float covered = rise(from);
+    while (covered < 0.8f && (from > x0 || to + 1 < x1)) {
+        const bool left = to + 1 >= x1 || (from > x0 && rise(from - 1) > rise(to + 1));
+        covered += left ? rise(--from) : rise(++to);
     }
-    return between;
+    return to - from;
 }
 
 class Screenshots : public ::testing::TestWithParam<Shot> {};
@@ -105,7 +113,8 @@ TEST_P(Screenshots, ShowTheKeyElementsWithSharpEdges) {
     rs->setScreenSize(shot.w, shot.h);
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow(shot.screen.scene, errors));
-    for (int i = 0; i < 5; ++i)
+    // Past the fade-in before anything is opened: a pause stops game time, and the fade with it.
+    for (int i = 0; i < (shot.screen.calls.empty() ? 5 : 90); ++i)
         engine->frame(1.0 / 60);
     for (const auto& c : shot.screen.calls) {
         call(*engine, c);
@@ -173,12 +182,37 @@ const Screen kBoard{"td_board",
                     {{"Canvas/Shop/Standard"}, {"Canvas/Shop/Laser"}, {"Canvas/HUD/TimerCard", kCard}},
                     {"Canvas/Shop/Standard"}};
 
+const Screen kTitle{"td_title",
+                    "TDTitle",
+                    {},
+                    {{"Canvas/Back"}, {"Canvas/Play"}, {"Canvas/Quit"}},
+                    {"Canvas/Back", "Canvas/Play", "Canvas/Quit"}};
+const Screen kGameOver{
+    "td_game_over",
+    "MainLevel",
+    {"GameManager.EndGame"},
+    {{"Canvas/GameOver/Window", kCard}, {"Canvas/GameOver/Retry"}, {"Canvas/GameOver/Menu"}},
+    {"Canvas/GameOver/Retry", "Canvas/GameOver/Menu"}};
+const Screen kComplete{"td_complete",
+                       "MainLevel",
+                       {"GameManager.WinLevel"},
+                       {{"Canvas/LevelComplete/Window", kCard}, {"Canvas/LevelComplete/Continue"}},
+                       {"Canvas/LevelComplete/Continue", "Canvas/LevelComplete/Menu"}};
+// Paused on the game-over panel: the pause window is the one on top.
+const Screen kPauseOverResult{
+    "td_pause_over_game_over",
+    "MainLevel",
+    {"GameManager.EndGame", "PauseMenu.Toggle"},
+    {{"Canvas/Pause/Window", kCard}, {"Canvas/Pause/Continue"}, {"Canvas/Pause/Retry"}},
+    {"Canvas/Pause/Continue", "Canvas/Pause/Menu"}};
+
 const Screen kLoading{"loading", "Loading", {}, {{"Canvas/Track/Fill"}}, {}};
 
 std::vector<Shot> shots() {
     std::vector<Shot> out;
-    for (const Screen& s : {kMenu, kSettings, kShowroom, kBoard, kLoading})
-        for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}})
+    for (const Screen& s :
+         {kMenu, kSettings, kShowroom, kBoard, kTitle, kGameOver, kComplete, kPauseOverResult, kLoading})
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{800, 600}})
             out.push_back({s, w, h});
     return out;
 }

@@ -1,7 +1,7 @@
 // The tower-defence board as a player first sees it: the starting camera frames every build node and
 // both ends of the path between the HUD and the shop bar at every screen shape, turrets and enemies
 // are big enough to read at 1280x720, the node menu's buttons are finger-sized, the lives label never
-// goes below zero, and the pause panel sits above the result panels.
+// goes below zero, and the pause panel sits above the result panels and takes their presses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "towerdefence/game_manager.h"
 #include "towerdefence/player_stats.h"
 
 namespace {
@@ -129,6 +130,49 @@ TEST_P(TdBoard, LivesNeverReadBelowZeroAndThePausePanelIsAboveTheResults) {
     auto at = [&](const std::string& n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     EXPECT_GT(at("Pause"), at("GameOver"));
     EXPECT_GT(at("Pause"), at("LevelComplete"));
+}
+
+// Paused over the game-over panel (Escape, as a player would), the pause panel is the one that takes
+// the press: CONTINUE hides it and game time runs again.
+TEST_P(TdBoard, PausedOverTheGameOverPanelItsButtonsWork) {
+    auto e = level(GetParam(), {1280, 720});
+    auto queue = [&](ks::InputEvent ev) { e->input().queue(std::move(ev)); };
+    // The panels start inactive, where a path lookup does not reach them.
+    auto panel = [&](const char* name) -> ks::SceneObject& {
+        return e->find("Canvas")->transform().find(name)->sceneObject();
+    };
+    e->findComponent<GameManager>()->EndGame();
+    e->frame(1.0 / 60);
+    ASSERT_TRUE(panel("GameOver").activeSelf());
+    ks::InputEvent key;
+    key.key = ks::Key::Escape;
+    queue(key);
+    e->frame(1.0 / 60);
+    key.type = ks::InputEventType::KeyUp;
+    queue(key);
+    e->frame(1.0 / 60);
+    ASSERT_TRUE(panel("Pause").activeSelf());
+    ASSERT_EQ(e->time().timeScale(), 0.0f);
+    std::string why;
+    auto at = e->subsystem<ks::UiSystem>()->elementPoint("Canvas/Pause/Continue", why);
+    ASSERT_TRUE(at) << why;
+    for (auto type : {ks::InputEventType::PointerMove, ks::InputEventType::PointerDown}) {
+        ks::InputEvent ev;
+        ev.type = type;
+        ev.x = at->x;
+        ev.y = at->y;
+        queue(ev);
+    }
+    e->frame(1.0 / 60);
+    ks::InputEvent up;
+    up.type = ks::InputEventType::PointerUp;
+    up.x = at->x;
+    up.y = at->y;
+    queue(up);
+    e->frame(1.0 / 60);
+    EXPECT_FALSE(panel("Pause").activeSelf());
+    EXPECT_EQ(e->time().timeScale(), 1.0f);
+    EXPECT_TRUE(panel("GameOver").activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TdBoard, ::testing::Values("MainLevel", "Level02"));
