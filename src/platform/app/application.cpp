@@ -1,6 +1,7 @@
 #include "platform/app/application.h"
 
 #include <cctype>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -32,16 +33,39 @@ bool Application::openUrl(const std::string& url) {
     }
     opened_.push_back(url);
     if (headless_) return true;
+    reapOpeners();
     // posix_spawnp runs the opener directly: the address is one argument and never reaches a shell.
+    // It reports an opener that cannot be run (not on PATH, not executable) as an error number.
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        log_.warning("open page: could not start xdg-open for " + url);
-        return true;
+    if (int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+        err != 0) {
+        log_.warning("open page: could not start xdg-open for " + url + ": " + std::strerror(err));
+        return false;
     }
-    // Reap it without blocking the frame: a second process waits for the opener.
-    (void)waitpid(pid, nullptr, WNOHANG);
+    openers_.push_back({pid, url});
     return true;
+}
+
+void Application::reapOpeners() {
+    for (auto it = openers_.begin(); it != openers_.end();) {
+        int status = 0;
+        const pid_t done = waitpid(it->pid, &status, WNOHANG);
+        if (done == 0) {
+            ++it; // still running
+            continue;
+        }
+        if (done == it->pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            log_.warning("open page: xdg-open failed for " + it->url +
+                         (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                            : std::string(" (ended by a signal)")));
+        it = openers_.erase(it); // collected, or no longer ours to wait for
+    }
+}
+
+Application::~Application() {
+    // An opener still running when the game ends is adopted by the system, which collects it.
+    reapOpeners();
 }
 
 } // namespace ks

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/app/output_file.h"
 #include "platform/app/run_options.h"
 #include "platform/app/runner.h"
 #include "platform/app/script_player.h"
@@ -133,11 +134,9 @@ int runWindowed(const RunOptions& o) {
     }
     if (!o.record.empty()) {
         // The replayable script of what the player did.
-        std::FILE* out = std::fopen(o.record.c_str(), "w");
-        if (out) {
-            std::string text = player->recording().dump(1);
-            std::fwrite(text.data(), 1, text.size(), out);
-            std::fclose(out);
+        if (!writeOutputFile(o.record, player->recording().dump(1) + "\n", error)) {
+            std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+            if (exitCode == kExitOk) exitCode = kExitFailure;
         }
     }
     return exitCode;
