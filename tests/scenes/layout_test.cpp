@@ -52,7 +52,7 @@ struct Exception {
 const Exception kExceptions[] = {
     {"Effects", "", "*", "the effect browser's controls are fixed immediate-mode rectangles"},
     {"Gameplay", "", "*", "being restyled"},
-    {"Showcase", "", "*", "being restyled"},
+    {"Showcase", "Canvas/Dashboard/RpmBar", "touch", "the rev gauge: a slider only the engine moves"},
 };
 
 bool excepted(const std::string& scene, const std::string& path, const std::string& rule) {
