@@ -182,6 +182,21 @@ const Screen kBoard{"td_board",
                     {{"Canvas/Shop/Standard"}, {"Canvas/Shop/Laser"}, {"Canvas/HUD/TimerCard", kCard}},
                     {"Canvas/Shop/Standard"}};
 
+const Screen kLevelSelect{"level_select",
+                          "MainMenu",
+                          {"Mainmenu.playbutton"},
+                          {{"Canvas/LevelPanel/Unlock"}, {"Canvas/LevelPanel/Back"}},
+                          {"Canvas/LevelPanel/Unlock", "Canvas/LevelPanel/Home"}};
+const Screen kModes{"game_modes",
+                    "MainMenu",
+                    {"PanelSwitch.Switch"}, // the first switch in the scene: GAME MODES
+                    {{"Canvas/ModeSelection/Window/Classic"}, {"Canvas/ModeSelection/Window/Challenge"}},
+                    {"Canvas/ModeSelection/Window/Classic", "Canvas/ModeSelection/Window/Challenge"}};
+const Screen kLevelMap{"level_map",
+                       "LevelButtons",
+                       {},
+                       {{"Canvas/Levels/Level1"}, {"Canvas/Back"}},
+                       {"Canvas/Levels/Level1", "Canvas/Back"}};
 const Screen kTitle{"td_title",
                     "TDTitle",
                     {},
@@ -210,8 +225,8 @@ const Screen kLoading{"loading", "Loading", {}, {{"Canvas/Track/Fill"}}, {}};
 
 std::vector<Shot> shots() {
     std::vector<Shot> out;
-    for (const Screen& s :
-         {kMenu, kSettings, kShowroom, kBoard, kTitle, kGameOver, kComplete, kPauseOverResult, kLoading})
+    for (const Screen& s : {kMenu, kSettings, kLevelSelect, kModes, kShowroom, kLevelMap, kBoard, kTitle,
+                            kGameOver, kComplete, kPauseOverResult, kLoading})
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{800, 600}})
             out.push_back({s, w, h});
     return out;
