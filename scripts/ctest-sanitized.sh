@@ -7,8 +7,8 @@ build=${1:?usage: ctest-sanitized.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 cd "$build"
-# Tests that open a window: the window program, and the front end's screenshots.
-windowed='FrontEndScreens'
+# Tests that open a window: the window program, and the screenshots the game-test program takes itself.
+windowed='FrontEndScreens|Look/Screenshots'
 ctest --output-on-failure -j "$jobs" -LE kerbside_window_tests -E "$windowed"
 preload="$(${CXX:-g++} -print-file-name=libasan.so)"
 for lib in /lib/x86_64-linux-gnu/libEGL_mesa.so.0 /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so; do
