@@ -126,8 +126,8 @@ TEST_P(Screenshots, ShowTheKeyElementsWithSharpEdges) {
     ks::Image image = renderer->readPixels();
     ASSERT_TRUE(image.valid());
     const char* dirEnv = std::getenv("KS_SHOT_DIR");
-    const auto dir =
-        dirEnv ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path() / "kerbside-screens";
+    const auto dir = dirEnv ? std::filesystem::path(dirEnv)
+                            : std::filesystem::temp_directory_path() / "kerbside-style-screens";
     std::filesystem::create_directories(dir);
     const std::string file =
         std::string(shot.screen.name) + "_" + std::to_string(shot.w) + "x" + std::to_string(shot.h) + ".png";
