@@ -16,6 +16,7 @@
 #include "platform/backends/gles/gles_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -48,7 +49,24 @@ void PrintTo(const Shot& s, std::ostream* os) {
 
 constexpr ks::Color kCard{0x1c / 255.0f, 0x25 / 255.0f, 0x41 / 255.0f, 1};
 
+// "Type.Handler(arg)" calls the handler on the scene's first such component; "press PATH" presses and
+// releases the pointer on that UI element, as a player would.
 void call(ks::Engine& engine, const std::string& text) {
+    if (text.rfind("press ", 0) == 0) {
+        std::string why;
+        auto at = engine.subsystem<ks::UiSystem>()->elementPoint(text.substr(6), why);
+        ASSERT_TRUE(at) << why;
+        for (auto type : {ks::InputEventType::PointerMove, ks::InputEventType::PointerDown,
+                          ks::InputEventType::PointerUp}) {
+            ks::InputEvent ev;
+            ev.type = type;
+            ev.x = at->x;
+            ev.y = at->y;
+            engine.input().queue(ev);
+            engine.frame(1.0 / 60);
+        }
+        return;
+    }
     ks::HandlerSpec spec;
     const ks::TypeInfo* type = nullptr;
     const ks::HandlerInfo* handler = nullptr;
@@ -126,8 +144,8 @@ TEST_P(Screenshots, ShowTheKeyElementsWithSharpEdges) {
     ks::Image image = renderer->readPixels();
     ASSERT_TRUE(image.valid());
     const char* dirEnv = std::getenv("KS_SHOT_DIR");
-    const auto dir =
-        dirEnv ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path() / "kerbside-screens";
+    const auto dir = dirEnv ? std::filesystem::path(dirEnv)
+                            : std::filesystem::temp_directory_path() / "kerbside-style-screens";
     std::filesystem::create_directories(dir);
     const std::string file =
         std::string(shot.screen.name) + "_" + std::to_string(shot.w) + "x" + std::to_string(shot.h) + ".png";
@@ -182,6 +200,11 @@ const Screen kBoard{"td_board",
                     {{"Canvas/Shop/Standard"}, {"Canvas/Shop/Laser"}, {"Canvas/HUD/TimerCard", kCard}},
                     {"Canvas/Shop/Standard"}};
 
+const Screen kHowToPlay{"how_to_play",
+                        "MainMenu",
+                        {"Mainmenu.settingsbtn", "press Canvas/SettingsPanel/Window/HowToPlayButton"},
+                        {{"Canvas/HowToPlay/Window", kCard}, {"Canvas/HowToPlay/Window/Back"}},
+                        {"Canvas/HowToPlay/Window/Back"}};
 const Screen kLevelSelect{"level_select",
                           "MainMenu",
                           {"Mainmenu.playbutton"},
@@ -225,8 +248,8 @@ const Screen kLoading{"loading", "Loading", {}, {{"Canvas/Track/Fill"}}, {}};
 
 std::vector<Shot> shots() {
     std::vector<Shot> out;
-    for (const Screen& s : {kMenu, kSettings, kLevelSelect, kModes, kShowroom, kLevelMap, kBoard, kTitle,
-                            kGameOver, kComplete, kPauseOverResult, kLoading})
+    for (const Screen& s : {kMenu, kSettings, kHowToPlay, kLevelSelect, kModes, kShowroom, kLevelMap, kBoard,
+                            kTitle, kGameOver, kComplete, kPauseOverResult, kLoading})
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{800, 600}})
             out.push_back({s, w, h});
     return out;
