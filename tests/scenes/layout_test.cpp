@@ -51,7 +51,6 @@ struct Exception {
 };
 const Exception kExceptions[] = {
     {"Effects", "", "*", "the effect browser's controls are fixed immediate-mode rectangles"},
-    {"Gameplay", "", "*", "being restyled"},
     {"Showcase", "Canvas/Dashboard/RpmBar", "touch", "the rev gauge: a slider only the engine moves"},
 };
 
