@@ -44,6 +44,12 @@ TEST(HowToPlay, OpensFromThePausePanelAndBackClosesIt) {
         runScene(tmp, "Gameplay", 50, open + R"(, {"frame": 40, "click": "Canvas/HowToPlay/Window/Back"})");
     EXPECT_FALSE(activeAt(closed, "Canvas/HowToPlay"));
     EXPECT_TRUE(activeAt(closed, "Canvas/PausePanel"));
+    // Escape closes it the same way, and the game stays paused behind the pause panel.
+    auto escaped =
+        runScene(tmp, "Gameplay", 50, open + R"(, {"frame": 40, "key": "Escape", "state": "press"})");
+    EXPECT_FALSE(activeAt(escaped, "Canvas/HowToPlay"));
+    EXPECT_TRUE(activeAt(escaped, "Canvas/PausePanel"));
+    EXPECT_LT(escaped["time_scale"].get<double>(), 1e-3); // the pause panel's near-still clock
 }
 
 TEST(HowToPlay, FromTheMenuSettingsItLeavesTheTimeScaleAndThePauseFlag) {

@@ -51,8 +51,6 @@ struct Exception {
 };
 const Exception kExceptions[] = {
     {"Effects", "", "*", "the effect browser's controls are fixed immediate-mode rectangles"},
-    {"Gameplay", "Canvas/FailedPanel/Border", "margin", "the card's frame, 3 px into the margin"},
-    {"Gameplay", "Canvas/CompletePanel/Border", "margin", "the card's frame, 3 px into the margin"},
     {"Showcase", "Canvas/Dashboard/RpmBar", "touch", "the rev gauge: a slider only the engine moves"},
 };
 
