@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to start in (default: build index 0)");
     auto* frames = cli.add_option("--frames", o.frames, "Number of frames to run, then exit");
     cli.add_option("--seconds", o.seconds, "Seconds of game clock to run, then exit")->excludes(frames);
-    cli.add_option("--dt", o.dt, "Headless frame time in seconds (default 1/60)");
+    auto* dt = cli.add_option(
+        "--dt", o.dt, "Frame time in seconds (headless default 1/60; a window uses real time unless given)");
     cli.add_option("--input", o.input, "Input script (JSON) to play");
     cli.add_option("--record", o.record, "Write the input of this run as a script");
     cli.add_option("--monkey", o.monkey, "Headless: add random input from this seed (soak runs)");
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kerbside: %s (see kerbside --help)\n", e.what());
         return ks::kExitBadArguments;
     }
+    o.fixedDt = dt->count() > 0;
     if (o.checkScenes) return ks::checkScenes(o);
     if (o.headless) {
         if (!o.frames && !o.seconds) {

@@ -121,6 +121,7 @@ void SqlitePrefStore::flush() {
         unsaved_.clear();
         clearUnsaved_ = false;
         failing_ = false;
+        if (committed_) committed_();
         return;
     }
     if (!failing_)

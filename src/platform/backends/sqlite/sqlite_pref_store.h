@@ -3,6 +3,7 @@
 #include "platform/prefs/memory_pref_store.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,6 +47,9 @@ public:
     bool persistent() const { return persistent_; }
     // True while some change has not reached the file yet (the last write failed).
     bool hasUnsavedChanges() const { return persistent_ && (clearUnsaved_ || !unsaved_.empty()); }
+    // Called after each change that reached the file: where the file itself is not yet the end of the
+    // road (the browser's in-memory file system, copied to IndexedDB), this starts the copy.
+    void setCommitListener(std::function<void()> listener) { committed_ = std::move(listener); }
 
 private:
     SqlitePrefStore(std::filesystem::path path, PrefWarn warn);
@@ -64,6 +68,7 @@ private:
     bool failing_ = false; // the last write failed and was reported: stay quiet until one succeeds
     bool clearUnsaved_ = false;
     std::set<std::string, std::less<>> unsaved_;
+    std::function<void()> committed_;
 };
 
 } // namespace ks

@@ -1,0 +1,62 @@
+# The browser build (Debian's emscripten): the libraries come from scripts/build-web-deps.sh's prefix,
+# the header-only ones from their Debian packages. Included by the top CMakeLists.txt under emscripten.
+set(KS_WEB_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH "Prefix of the libraries built for the browser")
+if(NOT EXISTS "${KS_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "${KS_WEB_DEPS} has no libraries: run scripts/build-web-deps.sh ${KS_WEB_DEPS}")
+endif()
+
+set(KS_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(KS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+set(KS_WINDOW ON CACHE BOOL "" FORCE)
+
+# The engine catches a component's exception and goes on, so exceptions stay on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+function(ks_web_library name file)
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION "${KS_WEB_DEPS}/lib/${file}"
+    INTERFACE_INCLUDE_DIRECTORIES "${KS_WEB_DEPS}/include")
+endfunction()
+ks_web_library(SQLite::SQLite3 libsqlite3.a)
+ks_web_library(SDL2::SDL2 libSDL2.a)
+ks_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
+target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
+foreach(lib BulletDynamics BulletCollision LinearMath)
+  ks_web_library(${lib} lib${lib}.a)
+endforeach()
+set(BULLET_INCLUDE_DIRS "${KS_WEB_DEPS}/include/bullet")
+set(BULLET_LIBRARIES BulletDynamics BulletCollision LinearMath)
+
+# The system's header-only libraries, each through a folder of its own: /usr/include as a whole would
+# put the host's C library in front of emscripten's.
+set(host "${CMAKE_BINARY_DIR}/host-include")
+file(MAKE_DIRECTORY "${host}/json" "${host}/cli11")
+file(CREATE_LINK /usr/include/nlohmann "${host}/json/nlohmann" SYMBOLIC)
+file(CREATE_LINK /usr/include/CLI "${host}/cli11/CLI" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${host}/json")
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE "${host}/cli11")
+add_library(Threads::Threads INTERFACE IMPORTED) # no threads: the page is served without the headers they need
+add_library(PkgConfig::GLES INTERFACE IMPORTED)  # emscripten's own GLES 3 headers, WebGL 2 underneath
+
+# The page: kerbside.html (from web/), kerbside.js, kerbside.wasm and kerbside.data, which holds the assets
+# at /assets and the input scripts a test may name at /scripts.
+set(KS_WEB_SCRIPTS "${CMAKE_SOURCE_DIR}/tests/web/scripts" CACHE PATH "Input scripts the page can be given")
+function(ks_web_program target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sSTACK_SIZE=1048576 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=_main,_ks_web_state,_ks_web_start_sound,_ks_web_bench_begin,_ks_web_bench_report,_ks_web_target,_ks_web_back"
+    "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
+    --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets"
+    --preload-file "${KS_WEB_SCRIPTS}@/scripts")
+  # Packed at link time, so a changed asset links again.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${KS_WEB_SCRIPTS}/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})
+  foreach(f index.html kerbside-page.js kerbside-page.css)
+    configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${CMAKE_BINARY_DIR}/${f}" COPYONLY)
+  endforeach()
+endfunction()
