@@ -9,6 +9,11 @@ set(KS_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(KS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(KS_WINDOW ON CACHE BOOL "" FORCE)
 
+# The libraries that register component types are linked whole, as on the desktop; CMake 3.25 does
+# not know how for emscripten, whose linker takes the same flags as GNU ld.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # The engine catches a component's exception and goes on, so exceptions stay on.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -19,8 +24,12 @@ function(ks_web_library name file)
     INTERFACE_INCLUDE_DIRECTORIES "${KS_WEB_DEPS}/include")
 endfunction()
 ks_web_library(SQLite::SQLite3 libsqlite3.a)
+# SDL's headers are included as <SDL.h>, as from Debian's SDL2 folder. emscripten puts its own old SDL
+# headers on the system path, so these go ahead of it as plain include folders.
 ks_web_library(SDL2::SDL2 libSDL2.a)
 ks_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a)
+set_target_properties(SDL2::SDL2 SDL2_mixer::SDL2_mixer PROPERTIES IMPORTED_NO_SYSTEM TRUE
+  INTERFACE_INCLUDE_DIRECTORIES "${KS_WEB_DEPS}/include/SDL2")
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
 foreach(lib BulletDynamics BulletCollision LinearMath)
   ks_web_library(${lib} lib${lib}.a)
@@ -48,11 +57,11 @@ function(ks_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sSTACK_SIZE=1048576 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_FUNCTIONS=_main,_ks_web_state,_ks_web_start_sound,_ks_web_bench_begin,_ks_web_bench_report,_ks_web_target,_ks_web_back"
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
-    --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets"
-    --preload-file "${KS_WEB_SCRIPTS}@/scripts")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${KS_WEB_SCRIPTS}@/scripts")
   # Packed at link time, so a changed asset links again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${KS_WEB_SCRIPTS}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})

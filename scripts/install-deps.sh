@@ -21,7 +21,7 @@ packages=(
   python3
 )
 if [ "$web" = 1 ]; then
-  packages+=(emscripten binaryen node-acorn dpkg-dev chromium)
+  packages+=(emscripten binaryen node-acorn dpkg-dev tcl chromium)
   # emscripten needs a node; one from elsewhere (nodesource) will do, else Debian's.
   if ! command -v node >/dev/null 2>&1; then packages+=(nodejs npm); fi
 fi

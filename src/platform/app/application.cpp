@@ -1,12 +1,9 @@
 #include "platform/app/application.h"
 
 #include <cctype>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "platform/app/log.h"
-
-extern char** environ;
+#include "platform/app/page_opener.h"
 
 namespace ks {
 
@@ -32,15 +29,8 @@ bool Application::openUrl(const std::string& url) {
     }
     opened_.push_back(url);
     if (headless_) return true;
-    // posix_spawnp runs the opener directly: the address is one argument and never reaches a shell.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        log_.warning("open page: could not start xdg-open for " + url);
-        return true;
-    }
-    // Reap it without blocking the frame: a second process waits for the opener.
-    (void)waitpid(pid, nullptr, WNOHANG);
+    std::string why;
+    if (!openPage(url, why)) log_.warning("open page: " + why);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/app/state_dump.h"
 #include "platform/app/windowed.h"
 #include "platform/backends/sdl/sdl_mixer_device.h"
+#include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/windowed_session.h"
 #include "platform/backends/sqlite/sqlite_pref_store.h"
 #include "platform/backends/web/frame_timer.h"

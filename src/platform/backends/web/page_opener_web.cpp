@@ -1,0 +1,14 @@
+// In the browser a page opens in a new tab; the address was checked to be http(s) before it gets here.
+#include <emscripten.h>
+
+#include "platform/app/page_opener.h"
+
+namespace ks {
+
+bool openPage(const std::string& url, std::string&) {
+    // "noopener" hands nothing back even when the tab opens; a blocked pop-up is the browser's call.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+}
+
+} // namespace ks

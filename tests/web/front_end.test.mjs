@@ -1,0 +1,55 @@
+// The title screen in the browser, laid out as on the desktop; real pointer clicks through the menus to a level.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { PNG } from "pngjs";
+import { launch, openGame, until, target, click, HANDLER, unexpectedConsole, desktopScreenshot, object } from "./browser.mjs";
+import { boxes } from "./layout.mjs";
+
+let env;
+before(async () => {
+  env = await launch();
+});
+after(async () => {
+  await env?.close();
+});
+
+test("the title screen puts its title, tagline, START and caption where the desktop puts them", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kerbside-web-"));
+  const desktopFile = path.join(dir, "desktop.png");
+  desktopScreenshot("Boot", 30, desktopFile);
+  const desktop = PNG.sync.read(fs.readFileSync(desktopFile));
+
+  const { page, consoleLines } = await openGame(env);
+  await until(page, (d) => d.scene === "Boot" && d.frame >= 30, "the title screen's 30th frame");
+  const canvas = await page.locator("#canvas").boundingBox();
+  assert.deepEqual([canvas.width, canvas.height], [1280, 720], "the canvas fills the page");
+  const shot = PNG.sync.read(await page.screenshot());
+  fs.writeFileSync(path.join(dir, "browser.png"), PNG.sync.write(shot));
+
+  const want = boxes(desktop), got = boxes(shot);
+  for (const name of Object.keys(want)) {
+    assert.ok(want[name], `${name} is on the desktop's title screen (${desktopFile})`);
+    assert.ok(got[name], `${name} is on the browser's title screen (${dir}/browser.png)`);
+    for (const side of ["left", "top", "right", "bottom"])
+      assert.ok(Math.abs(want[name][side] - got[name][side]) <= 6,
+        `${name} ${side}: desktop ${want[name][side]}, browser ${got[name][side]} (${dir})`);
+  }
+  assert.deepEqual(unexpectedConsole(consoleLines), []);
+  await page.context().close();
+});
+
+test("a click on START reaches the main menu, and PLAY a level", async () => {
+  const { page, consoleLines } = await openGame(env);
+  await until(page, (d) => d.scene === "Boot" && d.frame >= 5, "the title screen");
+  await click(page, await target(page, HANDLER, "MAinMenu.LoadGame"));
+  await until(page, (d) => d.scene === "MainMenu" && d.frame >= 5, "the main menu", 30000);
+  await click(page, await target(page, HANDLER, "Mainmenu.playbutton"));
+  const dump = await until(page, (d) => d.scene === "Gameplay" && object(d, "Levels/Level01")?.active,
+    "the first level", 30000);
+  assert.ok(object(dump, "Vehicles/Compact")?.active, "the player's car is in the level");
+  assert.deepEqual(unexpectedConsole(consoleLines), []);
+  await page.context().close();
+});
