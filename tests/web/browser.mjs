@@ -81,7 +81,7 @@ export async function openGame(env, query = "", { width = 1280, height = 720, sc
 }
 
 export async function waitForGame(page, timeout = 60000) {
-  await page.waitForFunction(() => window.Module && Module.ksExitCode === null && Module._ks_web_state &&
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.ksExitCode === null &&
     Module.UTF8ToString(Module._ks_web_state()) !== "", null, { timeout, polling: 100 });
 }
 
@@ -122,6 +122,18 @@ export async function target(page, kind, spec) {
   }, [kind, spec]);
   if (t.error) throw new Error(`${spec}: ${t.error}`);
   return t;
+}
+// The same, once the element is there and live (a panel still opening refuses clicks).
+export async function targetWhenReady(page, kind, spec, timeout = 20000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      return await target(page, kind, spec);
+    } catch (e) {
+      if (Date.now() > end) throw e;
+      await page.waitForTimeout(100);
+    }
+  }
 }
 export const ELEMENT = 0, HANDLER = 1, OBJECT = 2;
 

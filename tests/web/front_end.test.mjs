@@ -5,7 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { PNG } from "pngjs";
-import { launch, openGame, until, target, click, HANDLER, unexpectedConsole, desktopScreenshot, object } from "./browser.mjs";
+import { launch, openGame, until, target, targetWhenReady, click, HANDLER, unexpectedConsole, desktopScreenshot, object } from "./browser.mjs";
 import { boxes } from "./layout.mjs";
 
 let env;
@@ -47,6 +47,8 @@ test("a click on START reaches the main menu, and PLAY a level", async () => {
   await click(page, await target(page, HANDLER, "MAinMenu.LoadGame"));
   await until(page, (d) => d.scene === "MainMenu" && d.frame >= 5, "the main menu", 30000);
   await click(page, await target(page, HANDLER, "Mainmenu.playbutton"));
+  // PLAY opens the level map; its first button starts level 1.
+  await click(page, await targetWhenReady(page, HANDLER, "lvlselection.OnLvlClick(0)"));
   const dump = await until(page, (d) => d.scene === "Gameplay" && object(d, "Levels/Level01")?.active,
     "the first level", 30000);
   assert.ok(object(dump, "Vehicles/Compact")?.active, "the player's car is in the level");
