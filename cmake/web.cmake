@@ -52,7 +52,8 @@ add_library(PkgConfig::GLES INTERFACE IMPORTED)  # emscripten's own GLES 3 heade
 
 # The page: kerbside.html (from web/), kerbside.js, kerbside.wasm and kerbside.data, which holds the assets
 # at /assets and the input scripts a test may name at /scripts.
-set(KS_WEB_SCRIPTS "${CMAKE_SOURCE_DIR}/tests/web/scripts" CACHE PATH "Input scripts the page can be given")
+# The recorded drives the desktop tests replay (tests/data/drives), so the browser drives the same runs.
+set(KS_WEB_SCRIPTS "${CMAKE_SOURCE_DIR}/tests/data/drives" CACHE PATH "Input scripts the page can be given")
 function(ks_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE

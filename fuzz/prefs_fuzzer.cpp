@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> warnings;
     auto warn = [&](const std::string& line) { warnings.push_back(line); };
-    auto store = ks::SqlitePrefStore::open(path, warn);
+    // Inline writes: each input runs the same way every time, with no thread to wait for.
+    auto store = ks::SqlitePrefStore::open(path, warn, {.background = false});
     fuzz::require(store != nullptr, "prefs: open gave no store");
     if (!warnings.empty()) fuzz::requireClearLines(warnings, {path.string()}, "prefs");
     bool movedAside = false;
@@ -108,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.reset();
 
     std::vector<std::string> later;
-    auto again = ks::SqlitePrefStore::open(path, [&](const std::string& line) { later.push_back(line); });
+    auto again = ks::SqlitePrefStore::open(path, [&](const std::string& line) { later.push_back(line); },
+                                           {.background = false});
     if (!later.empty()) fuzz::requireClearLines(later, {path.string()}, "prefs (second session)");
     requireSameEntries(again->entries(), expected, "in the next session");
     return 0;

@@ -44,6 +44,11 @@ python3 "$root/fuzz/split_scenes.py" "$seeds/scene" 12000 "$root"/assets/scenes/
 rm -f "$seeds/scene/build.json"
 cp "$root"/assets/templates/*.json "$seeds/template/"
 for t in scene template input_script; do cp "$root/fuzz/seeds/$t"/* "$seeds/$t/"; done
+# Big enough for nesting far past the loaders' limit (256 levels), with seeds on both sides of it.
+declare -A max_len=([scene]=262144 [template]=131072 [input_script]=131072 [prefs]=70000)
+for t in scene template input_script; do
+  python3 "$root/fuzz/deep_seeds.py" "$seeds/$t" "$t" "${max_len[$t]}" >/dev/null
+done
 "$build/prefs_seeds" "$seeds/prefs"
 
 # Scratch files of the targets, in memory when the machine has a memory file system.
@@ -53,7 +58,6 @@ export FUZZ_SCRATCH
 FUZZ_SCRATCH=$(mktemp -d "$scratch_base/kerbside-fuzz.XXXXXX")
 trap 'rm -rf "$FUZZ_SCRATCH"' EXIT
 
-declare -A max_len=([scene]=16384 [template]=8192 [input_script]=4096 [prefs]=70000)
 passed=0
 failed=0
 for t in "${targets[@]}"; do

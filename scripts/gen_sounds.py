@@ -17,6 +17,7 @@ SR = 44100
 TWO_PI = 2.0 * math.pi
 TABLE_SIZE = 4096
 TABLE_MASK = TABLE_SIZE - 1
+MUSIC_RMS = 10.0 ** (-20.0 / 20.0)  # -20 dBFS
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -167,6 +168,10 @@ def soft_clip(x, drive):
 def remove_dc(x):
     mean = sum(x) / len(x)
     return [v - mean for v in x]
+
+
+def rms(x):
+    return math.sqrt(sum(v * v for v in x) / len(x)) if x else 0.0
 
 
 def normalise(x, peak):
@@ -515,10 +520,12 @@ class Loop:
         # A gentle saturating master: the loudest hits are rounded off instead of setting the level.
         peak = max(max(abs(v) for v in left), max(abs(v) for v in right)) or 1.0
         drive = 1.3
-        k = 0.89 / math.tanh(drive)
-        left = [k * math.tanh(drive * v / peak) for v in left]
-        right = [k * math.tanh(drive * v / peak) for v in right]
-        return left, right
+        left = [math.tanh(drive * v / peak) for v in left]
+        right = [math.tanh(drive * v / peak) for v in right]
+        # Loudness, not the peak, sets the level: every loop sits at the same RMS, low enough that the
+        # engine, the click and the stings play on top of it without crowding it.
+        k = MUSIC_RMS / rms(left + right)
+        return [v * k for v in left], [v * k for v in right]
 
 
 # Chords as pitch classes above a root; voiced into a comfortable middle range.
@@ -717,12 +724,15 @@ def music_td():
 # ---------------------------------------------------------------------------------------------------
 
 def fx_click():
-    n = secs(0.045)
+    """A crisp tap: a bright snap over a short wooden "tock", loud and over in 40 ms."""
+    n = secs(0.04)
     rng = random.Random(21)
-    tick = mul(sine(2300.0, n), exp_env(n, 140.0, 0.0003))
-    body = mul(sine(700.0, n), exp_env(n, 70.0, 0.0005))
-    snap = mul(highpass(noise(n, rng), 3000), exp_env(n, 400.0, 0.0002))
-    return normalise(fade_edges([0.6 * t + 0.5 * b + 0.3 * s for t, b, s in zip(tick, body, snap)], 0.0003, 0.01), 0.55)
+    tick = mul(sine(2600.0, n), exp_env(n, 120.0, 0.0002))
+    body = mul(sweep_sine(lambda t: 1100.0 - 3000.0 * t, n), exp_env(n, 75.0, 0.0003))
+    snap = mul(highpass(noise(n, rng), 4000), exp_env(n, 600.0, 0.0001))
+    out = [0.55 * t + 0.6 * b + 0.45 * s for t, b, s in zip(tick, body, snap)]
+    # Rounded a little so the level comes from the whole tap rather than its first sample.
+    return normalise(fade_edges(soft_clip(normalise(out, 1.0), 2.2), 0.0002, 0.008), 0.8)
 
 
 def fx_coin():
@@ -817,7 +827,8 @@ def fx_engine_loop():
     rumble = [r * (0.6 + 0.4 * math.sin(TWO_PI * 40.0 * i / SR)) for i, r in enumerate(rumble)]
     out = [o + h + 1.2 * r for o, h, r in zip(out, hum, rumble)]
     out = soft_clip(normalise(out, 1.0), 1.2)
-    return normalise(remove_dc(out), 0.6)
+    # Quiet enough that full throttle sits just over the music and idle well under it.
+    return normalise(remove_dc(out), 0.3)
 
 
 def fx_horn():

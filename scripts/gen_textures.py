@@ -338,6 +338,20 @@ def parking_bay():
     return c
 
 
+def bay_outline():
+    """The target bay: a bright closed outline with corner ticks, drawn white so the material tints it.
+    A thin dark rim keeps it readable on pale tarmac."""
+    w, h = 128, 256
+    c = Canvas(w, h)
+    ring = sd_subtract(sd_round_rect(64, 128, 61, 125, 6), sd_round_rect(64, 128, 45, 109, 2))
+    c.fill(sd_grow(ring, 2.0), (0.05, 0.07, 0.12), soft=1.5, alpha=0.55)
+    c.fill(ring, (1.0, 1.0, 1.0), soft=1.2)
+    # A chevron at the head end, pointing in: which way the bay faces shows from afar.
+    chevron = sd_union(sd_segment(40, 58, 64, 34, 5), sd_segment(88, 58, 64, 34, 5))
+    c.fill(chevron, (1.0, 1.0, 1.0), soft=1.2)
+    return c
+
+
 def button():
     c = Canvas(64, 64)
     shape = sd_round_rect(32, 32, 30, 30, 14)
@@ -477,7 +491,8 @@ def circle():
 TEXTURES = {"toggle_on": lambda: toggle(True), "toggle_off": lambda: toggle(False), "lock": lock,
             "tarmac": tarmac, "grass": grass, "road_lines": road_lines, "parking_bay": parking_bay,
             "button": button, "panel": panel, "coin": coin, "cash": cash, "star": star, "arrow": arrow,
-            "wheel": wheel, "pedal": pedal, "circle": circle}
+            "wheel": wheel, "pedal": pedal, "circle": circle,
+            "bay_outline": bay_outline}
 
 
 def main():

@@ -14,9 +14,9 @@ packages=(
   build-essential cmake pkg-config git
   clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev libsqlite3-dev libbullet-dev
+  nlohmann-json3-dev libcli11-dev libsqlite3-dev sqlite3 libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libstb-dev libimgui-dev
-  libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils xvfb xauth xdotool
   fonts-dejavu-core
   python3
 )

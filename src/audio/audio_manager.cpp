@@ -1,5 +1,6 @@
 #include "audio/audio_manager.h"
 
+#include "audio/engine_sound_gate.h"
 #include "platform/core/engine.h"
 #include "platform/sound/audio_system.h"
 
@@ -87,6 +88,14 @@ void _AudioManagerF::_PlayBTN_music() {
 
 void _AudioManagerF::_Play_extraMusics(const ks::AudioClipRef& PlayableClip) {
     cutAndPlay(*AudSrc_Extrasound, STR_sound, PlayableClip);
+    // The level's verdict is heard over the music, not fought by it.
+    const bool sting = PlayableClip && (PlayableClip == Levelpass || PlayableClip == Levelfail);
+    if (sting && AudSrc_Extrasound->isPlaying()) duck_.start(*AudSrc_BGmusic, PlayableClip->length());
+}
+
+void _AudioManagerF::onLateUpdate() {
+    gateEngineSound(engine());
+    duck_.update(*AudSrc_BGmusic, engine().time().unscaledDeltaTime());
 }
 
 void _AudioManagerF::_OffMusic(bool On) {
@@ -134,6 +143,7 @@ void _AudioManagerF::describe(ks::TypeBuilder<_AudioManagerF>& t) {
     t.field("AudSrc_BGmusic", &_AudioManagerF::AudSrc_BGmusic).required();
     t.field("AudSrc_BTNClick", &_AudioManagerF::AudSrc_BTNClick).required();
     t.field("AudSrc_Extrasound", &_AudioManagerF::AudSrc_Extrasound).required();
+    t.handler("_PlayBG_music", static_cast<void (_AudioManagerF::*)(int)>(&_AudioManagerF::_PlayBG_music));
     t.handler("_PlayBTN_music", &_AudioManagerF::_PlayBTN_music);
     t.handler("_OffMusic", &_AudioManagerF::_OffMusic);
     t.handler("_OffSound", &_AudioManagerF::_OffSound);

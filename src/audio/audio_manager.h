@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/music_duck.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component_type.h"
@@ -29,6 +30,9 @@ public:
     bool present() const;
 
     void _PlayBG_music(BGscreen bGscreen);
+    // The same for a button or a script, by the screen's number; a number that names no screen keeps
+    // the clip the music source has.
+    void _PlayBG_music(int bGscreen) { _PlayBG_music(static_cast<BGscreen>(bGscreen)); }
     void _PlayBTN_music();
     void _Play_extraMusics(const ks::AudioClipRef& PlayableClip);
     void _OffMusic(bool On);
@@ -42,6 +46,8 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    // The mix of the frame: the music's duck under a sting, and the player's engine sound.
+    void onLateUpdate() override;
 
     // Registration of the fields, private ones included.
     static void describe(ks::TypeBuilder<_AudioManagerF>& t);
@@ -66,4 +72,6 @@ private:
     ks::Ref<ks::AudioSource> AudSrc_BGmusic;
     ks::Ref<ks::AudioSource> AudSrc_BTNClick;
     ks::Ref<ks::AudioSource> AudSrc_Extrasound;
+
+    MusicDuck duck_;
 };

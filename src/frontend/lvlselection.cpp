@@ -1,6 +1,7 @@
 #include "frontend/lvlselection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -9,10 +10,12 @@
 #include "frontend/drag_mouse_orbit_automated.h"
 #include "frontend/main_menu.h"
 #include "platform/core/engine.h"
+#include "platform/math/saturating.h"
 #include "platform/render/camera.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/field_codec.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "progress/playerprefz.h"
 
@@ -38,7 +41,37 @@ void lvlselection::click() {
 
 void lvlselection::onStart() {
     MainMenuSc = getComponent<Mainmenu>();
+    addMissingButtons();
     levelreset();
+}
+
+void lvlselection::addMissingButtons() {
+    if (levelCount <= static_cast<int>(levels.size()) || levels.size() < 2) return;
+    ks::SceneObject& last = *levels.back();
+    auto* lastRect = last.getComponent<ks::RectTransform>();
+    auto* prevRect = levels[levels.size() - 2]->getComponent<ks::RectTransform>();
+    if (!lastRect || !prevRect) return;
+    const ks::Vector2 stepBy = lastRect->anchoredPosition - prevRect->anchoredPosition;
+    ks::Transform* row = last.transform().parent();
+    const int listed = static_cast<int>(levels.size());
+    for (int i = listed; i < levelCount; ++i) {
+        const int k = i - listed + 1;
+        ks::SceneObject& copy = engine().spawn(last, row);
+        copy.setName("Level" + std::to_string(i + 1));
+        if (auto* rect = copy.getComponent<ks::RectTransform>())
+            rect->anchoredPosition = lastRect->anchoredPosition + stepBy * static_cast<float>(k);
+        if (auto* button = copy.getComponent<ks::Button>())
+            for (ks::HandlerBinding& b : button->onClick)
+                if (b.handler && b.handler->name == "OnLvlClick") b.arg.i = i;
+        if (copy.transform().childCount() > 0)
+            if (auto* number = copy.transform().child(0).sceneObject().getComponent<ks::Text>())
+                number->text = std::to_string(i + 1);
+        levels.emplace_back(&copy);
+    }
+    // The list grows by as many steps as buttons were added.
+    if (row)
+        if (auto* content = row->sceneObject().getComponent<ks::RectTransform>())
+            content->sizeDelta.x += std::fabs(stepBy.x) * static_cast<float>(levelCount - listed);
 }
 
 void lvlselection::levelreset() {
@@ -93,7 +126,7 @@ void lvlselection::onselect() {
 }
 
 void lvlselection::UnlocklvlBtn() {
-    Playerprefz::setCurrentLevel(Playerprefz::getCurrentLevel() + 1);
+    Playerprefz::setCurrentLevel(ks::saturatingAdd(Playerprefz::getCurrentLevel(), 1));
     Playerprefz::setUnlockNextLevel();
 }
 
@@ -102,6 +135,7 @@ KS_COMPONENT(lvlselection) {
     t.field("levels", &lvlselection::levels);
     t.field("selectbutton", &lvlselection::selectbutton).required();
     t.field("scrollRect", &lvlselection::scrollRect).required();
+    t.field("levelCount", &lvlselection::levelCount);
     t.handler("OnLvlClick", &lvlselection::OnLvlClick);
     t.handler("LevelBackBtn", &lvlselection::LevelBackBtn);
     t.handler("onexit", &lvlselection::onexit);

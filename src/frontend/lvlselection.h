@@ -19,6 +19,10 @@ public:
     std::vector<ks::Ref<ks::SceneObject>> levels; // level i's button; its child 1 is the lock marker
     ks::Ref<ks::SceneObject> selectbutton;
     ks::Ref<ks::ScrollRect> scrollRect;
+    // How many levels the game has. When the scene lists fewer buttons, the start step adds copies of
+    // the last one, spaced as the last two are, numbered and bound to their levels, and widens the
+    // list to hold them. 0: the buttons as listed.
+    int levelCount = 0;
 
     void onStart() override;
 
@@ -38,4 +42,5 @@ public:
 
 private:
     static void click();
+    void addMissingButtons();
 };

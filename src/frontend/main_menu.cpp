@@ -169,7 +169,7 @@ KS_COMPONENT(Mainmenu) {
     t.handler("playbutton", &Mainmenu::playbutton);
     t.handler("settingsbtn", &Mainmenu::settingsbtn);
     t.handler("exitbtn", &Mainmenu::exitbtn);
-    t.handler("exityes", &Mainmenu::exityes);
+    t.handler("exityes", &Mainmenu::exityes).endsProgram();
     t.handler("exitno", &Mainmenu::exitno);
     t.handler("moregames", &Mainmenu::moregames);
     t.handler("rateus", &Mainmenu::rateus);

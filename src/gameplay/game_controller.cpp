@@ -6,11 +6,13 @@
 #include "packages/vehicle/vehicle_scene_manager.h"
 #include "packages/vehicle/vehicle_settings.h"
 #include "platform/core/engine.h"
+#include "platform/math/saturating.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/scene_manager.h"
 #include "progress/playerprefz.h"
 
 ks::Ref<GameController> GameController::instance;
+bool GameController::FinishEntered = false;
 
 namespace {
 
@@ -26,6 +28,7 @@ void setActive(const ks::Ref<ks::SceneObject>& o, bool on) {
 
 void GameController::onCreate() {
     instance = this;
+    FinishEntered = false;
 }
 
 void GameController::onStart() {
@@ -86,7 +89,7 @@ void GameController::wrapPastTheLastLevel() {
         engine().log().warning("GameController: no level roots in the scene");
         return;
     }
-    engine().log().info("Level " + std::to_string(LevelNo + 1) +
+    engine().log().info("Level " + std::to_string(static_cast<long long>(LevelNo) + 1) +
                         " does not exist: starting again at Level 1");
     LevelNo = 0;
     if (!TestLevel) Playerprefz::setCurrentLevel(0);
@@ -133,7 +136,11 @@ void GameController::RestartHome() {
 }
 
 void GameController::NextLevel() {
-    Playerprefz::setCurrentLevel(Playerprefz::getCurrentLevel() + 1);
+    // Past the last level the game starts over at the first (see wrapPastTheLastLevel); storing that at
+    // once keeps the label shown during the load from naming a level that does not exist.
+    int next = ks::saturatingAdd(Playerprefz::getCurrentLevel(), 1);
+    if (!Levels.empty() && next >= static_cast<int>(Levels.size())) next = 0;
+    Playerprefz::setCurrentLevel(next);
     startSceneChange(engine().scenes().activeSceneName());
     ShowLvlNo();
 }
@@ -158,7 +165,8 @@ void GameController::ArrowButtons() {
 }
 
 void GameController::ShowLvlNo() {
-    _NextlvlnumUI->text = "Level:" + std::to_string(Playerprefz::getCurrentLevel() + 1);
+    _NextlvlnumUI->text =
+        "Level:" + std::to_string(static_cast<long long>(Playerprefz::getCurrentLevel()) + 1);
 }
 
 void GameController::startSceneChange(const std::string& sceneName) {
@@ -199,9 +207,10 @@ KS_COMPONENT(GameController) {
     t.handler("RestartHome", &GameController::RestartHome);
     t.handler("NextLevel", &GameController::NextLevel);
     t.handler("LoadMenu", &GameController::LoadMenu);
-    t.handler("Quit", &GameController::Quit);
+    t.handler("Quit", &GameController::Quit).endsProgram();
     t.handler("stearing", &GameController::stearing);
     t.handler("ArrowButtons", &GameController::ArrowButtons);
     t.handler("ShowLvlNo", &GameController::ShowLvlNo);
     t.staticField("instance", &GameController::instance);
+    t.staticField("FinishEntered", &GameController::FinishEntered);
 }

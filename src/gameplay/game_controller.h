@@ -30,6 +30,9 @@ public:
     ks::Ref<ks::SceneObject> FailedPanel;
     ks::Ref<ks::SceneObject> CompletePanel;
     static ks::Ref<GameController> instance; // the controller of the running gameplay scene
+    // Set when the player's vehicle enters the finish, cleared when a controller is created: a car parked
+    // in time is never failed by a clock running out during the cut-scene, so the countdowns stop here.
+    static bool FinishEntered;
     ks::Ref<ks::SceneObject> LoadingScreen;
     ks::Ref<ks::Text> _NextlvlnumUI; // its parent is the in-game overlay group
     ks::Ref<ks::SceneObject> ParkParticle;

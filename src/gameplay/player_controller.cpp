@@ -10,6 +10,7 @@
 
 void playerController::onTriggerEnter(ks::Collider& other) {
     if (!other.sceneObject().compareTag("finish")) return;
+    GameController::FinishEntered = true;
     if (auto* body = getComponent<ks::Rigidbody>()) body->setIsKinematic(true);
     startRoutine(WaitforCutscene());
 }

@@ -10,7 +10,7 @@ void Time1::onStart() {
 }
 
 void Time1::onUpdate() {
-    if (Playerprefz::GamePause) return;
+    if (Playerprefz::GamePause || GameController::FinishEntered) return;
     currentTime -= engine().time().deltaTime();
     countdownText->text = wholeNumberText(currentTime);
     if (currentTime <= 0) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/scene/component_type.h"
 #include "platform/sound/audio_source.h"
@@ -28,7 +29,7 @@ void setLabel(const ks::Ref<ks::SceneObject>& box, const std::string& text) {
 } // namespace
 
 void TimeManager::onUpdate() {
-    if (Playerprefz::GamePause) return;
+    if (Playerprefz::GamePause || GameController::FinishEntered) return;
     milliCount += engine().time().deltaTime() * -10.0f;
     milliDisplay = wholeNumberText(milliCount);
     setLabel(milliBox, "0" + milliDisplay);

@@ -7,7 +7,7 @@
 
 // A level countdown of minutes, seconds and tenths on three labels. When it runs out it shows the
 // failed panel, hides the pause button, stops the game (time scale 0) and mutes every audio source.
-// It stands still while the run is stopped (Playerprefz::GamePause).
+// It stands still while the run is stopped (Playerprefz::GamePause) and once the finish is entered.
 //
 // The tenths restart at 9, not 10, so a counted second lasts 0.9 s of game time; a minute taken
 // restarts the seconds at 60.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/math/saturating.h"
 #include "platform/scene/component_type.h"
 
 bool Playerprefz::NextLevel = false;
@@ -53,7 +54,7 @@ void Playerprefz::setUnlockNextLevel() {
         logInfo("Already Unlocked:" + std::to_string(unlocked) + " Current LVL:" + std::to_string(current));
         return;
     }
-    setInt(key(LVL_Unlocked, mode), current + 1);
+    setInt(key(LVL_Unlocked, mode), ks::saturatingAdd(current, 1));
     logInfo("Unlocked Level :" + std::to_string(getUnlockedLevel(mode)));
 }
 
@@ -95,10 +96,10 @@ int Playerprefz::getTotalCash() {
     return getInt(CASH_TOTAL, 0);
 }
 void Playerprefz::AddinTotalCash(int Cash) {
-    setInt(CASH_TOTAL, Cash + getTotalCash());
+    setInt(CASH_TOTAL, ks::saturatingAdd(getTotalCash(), Cash));
 }
 void Playerprefz::RemoveinTotalCash(int Cash) {
-    setInt(CASH_TOTAL, getTotalCash() - Cash);
+    setInt(CASH_TOTAL, ks::saturatingSub(getTotalCash(), Cash));
 }
 int Playerprefz::CurrentLevelReward() {
     return getInt(CASH_LEVELREWARD, 100);
@@ -145,22 +146,22 @@ int Playerprefz::getGunUpdate(int guntype, int part) {
 }
 
 void Playerprefz::AddinHealthkit(int value) {
-    setInt(STR_Healthkit, value + GetHealthkit());
+    setInt(STR_Healthkit, ks::saturatingAdd(GetHealthkit(), value));
 }
 int Playerprefz::GetHealthkit() {
     return getInt(STR_Healthkit, 2);
 }
 void Playerprefz::RemovedinHealthkit() {
-    setInt(STR_Healthkit, GetHealthkit() - 1);
+    setInt(STR_Healthkit, ks::saturatingSub(GetHealthkit(), 1));
 }
 void Playerprefz::AddinGrenade(int value) {
-    setInt(STR_Grenade, value + GetGrenade());
+    setInt(STR_Grenade, ks::saturatingAdd(GetGrenade(), value));
 }
 int Playerprefz::GetGrenade() {
     return getInt(STR_Grenade, 5);
 }
 void Playerprefz::setRemovedinGrenade() {
-    setInt(STR_Grenade, GetGrenade() - 1);
+    setInt(STR_Grenade, ks::saturatingSub(GetGrenade(), 1));
 }
 
 void Playerprefz::SetSensitivty(float sensitivity) {

@@ -65,7 +65,8 @@ public:
     static void SetWatchUnlockMode(int no);
     static int GetWatchUnlockMode(int no);
 
-    // Cash; removing more than is held leaves a negative total (callers check first).
+    // Cash; removing more than is held leaves a negative total (callers check first). Sums of this and
+    // every stored counter stop at the ends of int rather than wrap.
     static int getTotalCash();
     static void AddinTotalCash(int Cash);
     static void RemoveinTotalCash(int Cash);

@@ -24,8 +24,8 @@ ks::WheelCollider& NewCarController::wheel(int i) const {
 bool NewCarController::wheelsUsable() const {
     const int colliders = static_cast<int>(m_WheelColliders.size());
     const int meshes = static_cast<int>(m_WheelMeshes.size());
-    if (colliders < 4 || meshes < 4 || colWheels < 0 || colWheels > colliders || colWheels > meshes)
-        return false;
+    // A negative count poses and reaches no wheel, as 0 does: every loop over it runs no times.
+    if (colliders < 4 || meshes < 4 || colWheels > colliders || colWheels > meshes) return false;
     for (int i = 0; i < colliders; ++i)
         if ((i < 4 || i < colWheels) && !m_WheelColliders[static_cast<std::size_t>(i)]) return false;
     for (int i = 0; i < colWheels; ++i)

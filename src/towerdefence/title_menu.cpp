@@ -17,5 +17,5 @@ KS_COMPONENT(MainMenu) {
     t.field("levelToLoad", &MainMenu::levelToLoad);
     t.field("sceneFader", &MainMenu::sceneFader).required();
     t.handler("Play", &MainMenu::Play);
-    t.handler("Quit", &MainMenu::Quit);
+    t.handler("Quit", &MainMenu::Quit).endsProgram();
 }

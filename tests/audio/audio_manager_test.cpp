@@ -5,6 +5,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/audio_manager.h"
 #include "platform/core/engine.h"
+#include "platform/scene/type_registry.h"
 #include "platform/sound/audio_source.h"
 
 namespace {
@@ -122,6 +123,31 @@ TEST_F(AudioManagerTest, EachScreenPlaysItsMusic) {
     EXPECT_EQ(soundsSince(*engine, before),
               (std::vector<std::string>{"AudioManager/Music stop music_loading",
                                         "AudioManager/Music play music_loading"}));
+
+    // A button or a script asks by the screen's number.
+    const ks::HandlerInfo* h = ks::TypeRegistry::global().find("_AudioManagerF")->handler("_PlayBG_music");
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->arg, ks::HandlerArg::Kind::Int);
+    ks::HandlerArg gameplay;
+    gameplay.kind = ks::HandlerArg::Kind::Int;
+    gameplay.i = 2;
+    h->call(_AudioManagerF::_Ins(), gameplay);
+    EXPECT_EQ(source("AudioManager/Music").clip->name, "music_gameplay");
+}
+
+TEST_F(AudioManagerTest, TheScreenMusicIsABindableHandlerTakingTheScreenNumber) {
+    loadManager();
+    const ks::TypeInfo* type = ks::TypeRegistry::global().find("_AudioManagerF");
+    ASSERT_NE(type, nullptr);
+    const ks::HandlerInfo* h = type->handler("_PlayBG_music");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->arg, ks::HandlerArg::Kind::Int);
+    ks::HandlerArg gameplay;
+    gameplay.kind = ks::HandlerArg::Kind::Int;
+    gameplay.i = static_cast<int>(Screen::Gameplay);
+    h->call(_AudioManagerF::_Ins(), gameplay);
+    EXPECT_EQ(source("AudioManager/Music").clip->name, "music_gameplay");
+    EXPECT_TRUE(source("AudioManager/Music").isPlaying());
 }
 
 TEST_F(AudioManagerTest, MusicOffStopsTheMusicAndMusicOnOnlyRestoresTheVolume) {

@@ -1,7 +1,8 @@
 // The preference store becomes unwritable while the game plays: its file or folder read-only (as an
 // unprivileged user: root ignores file modes, so a root run drops to "nobody" for the game), or the disk
 // refusing every write partway through. The game plays every frame to the end, logs one clear line
-// naming the file, keeps the new values in memory, and nothing already stored is lost or torn.
+// naming the file when writes start failing and one at the end naming what was not saved, keeps the new
+// values in memory meanwhile, and nothing already stored is lost or torn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,8 +85,14 @@ void playWithUnwritableStore(Fault fault) {
     giveToNobody(folder.dir());
     // The file-size limit is set from here, which another user's process refuses without privileges
     // a test run may lack; it binds any user, so that game runs as this one.
+    // The writes leave the frame for the store's writer, so a session of one write a frame ends before the
+    // test can look; a fault meant to come midway has the writes spread over many frames.
+    const std::size_t gap = fault == Fault::FileReadOnlyMidway || fault == Fault::DiskRefusesMidway ? 100 : 1;
     auto session = [&](const std::vector<PlannedWrite>& plan, bool withDump) {
-        auto args = folder.session(inputScript(plan, kPerFrame), plan.size() + 2, folder.assets(), "Quiet",
+        nlohmann::json script = inputScript(plan, kPerFrame);
+        for (auto& step : script["steps"])
+            step["frame"] = (step["frame"].get<std::size_t>() - 1) * gap + 1;
+        auto args = folder.session(script, plan.size() * gap + 2, folder.assets(), "Quiet",
                                    withDump ? std::vector<std::string>{"--dump", dump.string()}
                                             : std::vector<std::string>{});
         return ChildProcess::Options{args, fault != Fault::DiskRefusesMidway, true};
@@ -146,11 +153,14 @@ void playWithUnwritableStore(Fault fault) {
 
     // The game played to its last frame (exit 0 comes only after it).
     ASSERT_EQ(twoEnded.exitCode, 0) << describe(twoEnded) << "\n" << output;
+    // One line when writes start failing, and one at the end naming what was not saved.
     const auto lines = storeLines(output, folder.store());
     if (fault == Fault::FileReadOnlyMidway) {
-        EXPECT_LE(lines.size(), 1u) << output;
+        EXPECT_TRUE(lines.empty() || lines.size() == 2) << output;
     } else {
-        ASSERT_EQ(lines.size(), 1u) << "expected one line naming the store:\n" << output;
+        ASSERT_EQ(lines.size(), 2u) << "expected two lines naming the store:\n" << output;
+        EXPECT_NE(lines[0].find("keeping the change in memory"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("not saved: \"crash."), std::string::npos) << lines[1];
         std::printf("the game said: %s\n", lines[0].c_str());
     }
 

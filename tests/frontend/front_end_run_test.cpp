@@ -31,7 +31,7 @@ protected:
                                                dump.string() + " --assets " + KS_SOURCE_ASSETS,
                                            err);
         EXPECT_TRUE(rc == 0) << readAll(err);
-        return json::parse(readAll(dump));
+        return kstest::readSceneDump(dump);
     }
     static const json* object(const json& dump, const std::string& path) {
         for (const json& o : dump["objects"])

@@ -2,12 +2,14 @@
 // stops at the last button), the level buttons and the panel changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "frontend/frontend_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "progress/playerprefz.h"
 
 namespace {
@@ -149,6 +151,46 @@ TEST_F(LevelSelectionTest, ALevelButtonWithoutItsLockMarkerIsOneClearErrorLine) 
         << errors[0];
     EXPECT_TRUE(open(2));
     EXPECT_FALSE(locked(2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelSelectionTest, ButtonsBeyondTheListedOnesAreAddedUpToTheLevelCount) {
+    kstest::json scene = kstest::menuScene(true);
+    for (kstest::json& o : scene["objects"])
+        if (o["name"] == "Menu")
+            for (kstest::json& c : o["components"])
+                if (c["type"] == "lvlselection") c["fields"]["levelCount"] = 14;
+    seededInts = {{"LVL_Unlocked0", 11}};
+    start(scene);
+    lvlselection& sel = levels();
+    ASSERT_EQ(sel.levels.size(), 14u);
+    auto rect = [&](int i) {
+        return sel.levels[static_cast<std::size_t>(i)]->getComponent<ks::RectTransform>();
+    };
+    const float step = rect(9)->anchoredPosition.x - rect(8)->anchoredPosition.x;
+    for (int i = 10; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        ks::SceneObject& b = *sel.levels[static_cast<std::size_t>(i)];
+        EXPECT_EQ(b.name(), "Level" + std::to_string(i + 1));
+        EXPECT_EQ(b.transform().child(0).sceneObject().getComponent<ks::Text>()->text, std::to_string(i + 1));
+        const auto& onClick = b.getComponent<ks::Button>()->onClick;
+        ASSERT_EQ(onClick.size(), 1u);
+        EXPECT_EQ(onClick[0].arg.i, i);
+        EXPECT_FLOAT_EQ(rect(i)->anchoredPosition.x,
+                        rect(9)->anchoredPosition.x + step * static_cast<float>(i - 9));
+        // Unlocked up to the stored level, as the listed buttons are.
+        EXPECT_EQ(b.getComponent<ks::Button>()->interactable, i <= 11);
+        EXPECT_EQ(b.transform().child(1).sceneObject().activeSelf(), i > 11);
+    }
+    const float width = at("Canvas/Level/Scroll/Content").getComponent<ks::RectTransform>()->sizeDelta.x;
+    EXPECT_FLOAT_EQ(width, (2 * kstest::kPadding + kstest::kLevels * kstest::kButtonWidth +
+                            (kstest::kLevels - 1) * kstest::kSpacing) +
+                               4 * std::fabs(step));
+    sel.OnLvlClick(13);
+    EXPECT_EQ(Playerprefz::getCurrentLevel(), 13);
 }
 
 } // namespace

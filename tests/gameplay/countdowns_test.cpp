@@ -167,4 +167,35 @@ TEST_F(CountdownTest, AContactFailureOrACompletionFreezesBothCountdowns) {
     }
 }
 
+TEST_F(CountdownTest, ACarParkedInTimeIsNeverFailedByTheClockRunningOutDuringTheCutScene) {
+    // The finish trigger sits on the spawn point, so the car enters it at once: 2.7 s before either
+    // clock runs out, while the cut-scene lasts 3 s.
+    const std::string finish =
+        R"({"name": "Finish", "tag": "finish", "position": [-2, 0.5, 1],
+            "components": [{"type": "BoxCollider", "fields": {"isTrigger": true, "size": [3, 3, 3]}}]},)";
+    start(kstest::GameplayScene().extra(
+        finish +
+        R"({"name": "Clock", "components": [{"type": "TimeManager", "fields": {"minuteCount": 0,
+               "secondCount": 3, "milliCount": 9.0, "minuteBox": "Hud/Min", "secondBox": "Hud/Sec",
+               "milliBox": "Hud/Tenths", "LevelFailedPanel": "Canvas/Failed",
+               "PauseBtn": "Canvas/Overlay/PauseButton"}}]},
+           {"name": "Simple", "components": [{"type": "Time1", "fields": {"startTime": 2.7,
+               "countdownText": "Hud/Secs"}}]},
+           {"name": "Hud", "children": [{"name": "Min", "components": [{"type": "Text"}]},
+               {"name": "Sec", "components": [{"type": "Text"}]},
+               {"name": "Tenths", "components": [{"type": "Text"}]},
+               {"name": "Secs", "components": [{"type": "Text"}]}]},)"));
+    step(3, kDt);
+    ASSERT_TRUE(GameController::FinishEntered);
+    const int sec = clock().secondCount;
+    const std::string simple = text("Secs");
+    seconds(4, kDt);
+    EXPECT_TRUE(active("Canvas/Complete"));
+    EXPECT_FALSE(active("Canvas/Failed"));
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_EQ(clock().secondCount, sec);
+    EXPECT_EQ(text("Secs"), simple);
+    EXPECT_EQ(prefs().getInt("LVL_Unlocked0", -1), 1);
+}
+
 } // namespace

@@ -153,6 +153,7 @@ struct SceneChange {
     const char* scene;
     int storedLevelAfter;
     float timeScaleDuringWait;
+    int storedLevelBefore = 2;
 };
 
 TEST_F(GameControllerTest, SceneChangesShowTheLoadingScreenWaitTwoRealSecondsAndRunAtFullSpeed) {
@@ -161,9 +162,11 @@ TEST_F(GameControllerTest, SceneChangesShowTheLoadingScreenWaitTwoRealSecondsAnd
         {"home", [](GameController& c) { c.RestartHome(); }, "MainMenu", 2, 0.0f},
         {"menu", [](GameController& c) { c.LoadMenu(); }, "MainMenu", 2, 1.0f},
         {"next", [](GameController& c) { c.NextLevel(); }, "Gameplay", 3, 0.0f},
+        // Next on the last of the four levels starts over at the first, and says so during the load.
+        {"next after the last", [](GameController& c) { c.NextLevel(); }, "Gameplay", 0, 0.0f, 3},
     };
     for (const SceneChange& c : cases) {
-        prefs().setInt("LVL_Current", 2);
+        prefs().setInt("LVL_Current", c.storedLevelBefore);
         start(GameplayScene().levelCount(4));
         engine->time().setTimeScale(0); // as after a time-out: the wait still ends
         c.start(controller());

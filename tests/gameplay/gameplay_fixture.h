@@ -109,6 +109,7 @@ protected:
         assets.scene("MainMenu", R"([{"name": "Menu"}])");
         // Class-level state outlives scenes and engines: each case starts from a fresh process's values.
         Playerprefz::GamePause = false;
+        GameController::FinishEntered = false;
         vehicle::VehicleSceneManager::instance().deregisterPlayerVehicle();
         vehicle::VehicleSettings::instance().mobileController = vehicle::MobileController::TouchScreenButtons;
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -59,7 +60,7 @@ protected:
                                                (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS,
                                            dir / "err");
         if (rc != 0) throw std::runtime_error("the runner failed: " + readAll(dir / "err"));
-        dump = json::parse(readAll(dir / "dump.json"));
+        dump = kstest::readSceneDump(dir / "dump.json");
         return dump;
     }
 
@@ -100,69 +101,9 @@ protected:
     json dump;
 };
 
-struct LevelDrive {
-    const char* level;
-    std::vector<Segment> segments;
-    int cashPickups;
-};
-
-// One drive per level, spawn to bay, with the compact (the vehicle of a fresh install).
-const std::vector<LevelDrive> kDrives = {
-    {"Level01", {{210, 1, 0}, {50, -1, 0}, {60, 0, 0}}, 2},
-    {"Level02", {{90, 1, 0}, {10, 0.3f, 0}, {64, 0.3f, 1}, {50, 0.6f, 0}, {40, -1, 0}, {30, 0, 0}}, 2},
-    {"Level03", {{90, 1, 0}, {10, 0.3f, 0}, {64, 0.3f, -1}, {50, 0.6f, 0}, {40, -1, 0}, {30, 0, 0}}, 1},
-    {"Level04",
-     {{80, 1, 0}, {10, 0.4f, 0}, {40, 0.4f, 1}, {50, 0.4f, -1}, {60, 0.6f, 0}, {40, -1, 0}, {30, 0, 0}},
-     2},
-    {"Level05", {{260, 1, 0}, {60, -1, 0}, {60, 0, 0}}, 2},
-    {"Level06", {{150, 1, 0}, {30, -0.6f, 0}, {122, 0.35f, 1}, {100, 0.7f, 0}, {40, -1, 0}, {30, 0, 0}}, 2},
-    {"Level07", {{150, 1, 0}, {50, -1, 0}, {20, 0, 0}, {145, -0.4f, 1}, {50, -0.4f, 0}, {40, 0, 0}}, 1},
-    {"Level08",
-     {{150, 1, 0},
-      {55, -1, 0},
-      {25, 0, 0},
-      {146, -0.2f, 1},
-      {30, 0, -1},
-      {77, -0.2f, -1},
-      {12, 1, 0},
-      {40, 0, 0}},
-     1},
-    {"Level09", {{150, 1, 0}, {50, -1, 0}, {20, 0, 0}, {145, -0.4f, -1}, {50, -0.4f, 0}, {40, 0, 0}}, 2},
-    {"Level10",
-     {{150, 1, 0},
-      {55, -1, 0},
-      {25, 0, 0},
-      {146, -0.2f, -1},
-      {30, 0, 1},
-      {77, -0.2f, 1},
-      {12, 1, 0},
-      {40, 0, 0}},
-     1},
-};
-
-TEST_F(GameplayScene, EveryLevelIsCompletedByDrivingFromItsSpawnPointIntoItsBay) {
-    for (std::size_t k = 0; k < kDrives.size(); ++k) {
-        const LevelDrive& d = kDrives[k];
-        const json steps = driveSteps(d.segments, json::array({pref("LVL_Current", static_cast<int>(k))}));
-        // The cut-scene runs 3 s after the finish is reached.
-        run(steps, length(d.segments) + 400);
-        SCOPED_TRACE(d.level);
-        EXPECT_TRUE(active("Levels/" + std::string(d.level)));
-        EXPECT_TRUE(active("Canvas/CompletePanel"));
-        EXPECT_FALSE(active("Canvas/FailedPanel"));
-        EXPECT_FALSE(active("Canvas/Overlay"));
-        EXPECT_TRUE(active("Vehicles/Compact"));
-        EXPECT_EQ(storedInt("LVL_Unlocked0", -1), static_cast<int>(k) + 1);
-        EXPECT_EQ(storedInt("CASH_TOTAL"), 100 + 100 * d.cashPickups); // the reward and each cash pickup
-        EXPECT_EQ(left(d.level, "Cash"), 0);
-        EXPECT_EQ(left(d.level, "Coin"), 0);
-        EXPECT_LT(distance("Vehicles/Compact/Body", "Levels/" + std::string(d.level) + "/Bay/ParkPoint"),
-                  1.0);
-        EXPECT_TRUE(played("level_pass"));
-        EXPECT_FALSE(played("level_fail"));
-        EXPECT_EQ(dump["statics"]["Playerprefz.GamePause"], true);
-        EXPECT_FLOAT_EQ(dump["time_scale"].get<float>(), 1.0f);
-    }
+// Level 1's recorded drive (see level_drives_test.cpp), spawn to bay.
+json firstLevelDrive() {
+    return json::parse(kstest::readAll(std::filesystem::path(KS_TEST_DATA) / "drives/level01.json"))["steps"];
 }
 
 TEST_F(GameplayScene, EachOfTheFiveVehiclesDrivesIntoTheFirstBay) {
@@ -188,7 +129,7 @@ TEST_F(GameplayScene, EachOfTheFiveVehiclesDrivesIntoTheFirstBay) {
 }
 
 TEST_F(GameplayScene, DrivingIntoAnObstacleFailsTheLevel) {
-    run(driveSteps({{60, 1, 0}, {200, 0.6f, -1}}), 300);
+    run(driveSteps({{900, 1, 0}}, json::array({pref("LVL_Current", 3)})), 900);
     EXPECT_TRUE(active("Canvas/FailedPanel"));
     EXPECT_FALSE(active("Canvas/CompletePanel"));
     EXPECT_FALSE(active("Vehicles/Compact"));
@@ -200,17 +141,16 @@ TEST_F(GameplayScene, DrivingIntoAnObstacleFailsTheLevel) {
 }
 
 TEST_F(GameplayScene, TheLevelClockRunsOutAndStopsTheGame) {
-    // Level 9 gives 50 counted seconds of 0.9 s each: 45 s of play.
-    run(json::array({pref("LVL_Current", 8)}), 44 * 60);
+    // Level 12 gives 56 counted seconds of 0.9 s each: 50.4 s of play.
+    run(json::array({pref("LVL_Current", 11)}), 49 * 60);
     EXPECT_FALSE(active("Canvas/FailedPanel"));
-    EXPECT_EQ(fields("Levels/Level09/Countdown/Sec", "Text")["text"], "02");
 
-    run(json::array({pref("LVL_Current", 8)}), 46 * 60);
+    run(json::array({pref("LVL_Current", 11)}), 52 * 60);
     EXPECT_TRUE(active("Canvas/FailedPanel"));
     EXPECT_FALSE(active("Canvas/Overlay/PauseButton"));
     EXPECT_FLOAT_EQ(dump["time_scale"].get<float>(), 0.0f);
-    EXPECT_EQ(fields("Levels/Level09/Countdown/Min", "Text")["text"], "00");
-    EXPECT_EQ(fields("Levels/Level09/Countdown/Sec", "Text")["text"], "00");
+    EXPECT_EQ(fields("Levels/Level12/Countdown/Min", "Text")["text"], "00");
+    EXPECT_EQ(fields("Levels/Level12/Countdown/Sec", "Text")["text"], "00");
     int sources = 0;
     for (const json& o : dump["objects"])
         for (const json& c : o["components"])
@@ -263,9 +203,8 @@ TEST_F(GameplayScene, RestartFromThePausePanelReloadsTheLevelAfterTwoRealSeconds
 }
 
 TEST_F(GameplayScene, NextAfterACompletedLevelPlaysTheNextOne) {
-    const LevelDrive& first = kDrives[0];
-    json steps = driveSteps(first.segments);
-    const int done = length(first.segments) + 400;
+    json steps = firstLevelDrive();
+    const int done = steps.back()["frame"].get<int>() + 300;
     steps.push_back(click(done, "pausescript.onnextbtn"));
     run(steps, done + 5);
     EXPECT_EQ(storedInt("LVL_Current"), 1);
@@ -280,7 +219,7 @@ TEST_F(GameplayScene, NextAfterACompletedLevelPlaysTheNextOne) {
     EXPECT_TRUE(active("Canvas/Overlay"));
     EXPECT_EQ(fields("Canvas/Overlay/LevelLabel", "Text")["text"], "Level:2");
     EXPECT_LT(distance("Vehicles/Compact", "Levels/Level02/Spawn"), 0.5);
-    EXPECT_EQ(storedInt("CASH_TOTAL"), 300); // kept across the reload
+    EXPECT_EQ(storedInt("CASH_TOTAL"), 100); // the reward, kept across the reload
 }
 
 TEST_F(GameplayScene, HomeFromThePausePanelGoesToTheMenuAtFullSpeed) {

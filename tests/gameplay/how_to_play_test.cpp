@@ -23,8 +23,7 @@ nlohmann::json runScene(const kstest::TempAssets& tmp, const std::string& scene,
                                   tmp.dir() / "err"),
               0)
         << kstest::readAll(tmp.dir() / "err");
-    std::ifstream in(tmp.dir() / "dump.json");
-    return nlohmann::json::parse(in);
+    return kstest::readSceneDump(tmp.dir() / "dump.json");
 }
 
 bool activeAt(const nlohmann::json& dump, const std::string& path) {

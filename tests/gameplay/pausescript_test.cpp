@@ -137,4 +137,37 @@ TEST_F(PausescriptTest, EscapePausesARunningLevelResumesAPausedOneAndLeavesAnEnd
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
 }
 
+TEST_F(PausescriptTest, EscapeClosesTheHowToPlayPanelAndDoesNothingAfterATimeOut) {
+    start(GameplayScene().extra(
+        R"({"name": "Keys", "components": [{"type": "PauseKey", "fields": {"buttons": "Controller",
+                                                                            "howToPlay": "Help"}}]},
+           {"name": "Help", "active": false},)"));
+    auto escape = [&] {
+        for (ks::InputEventType type : {ks::InputEventType::KeyDown, ks::InputEventType::KeyUp}) {
+            ks::InputEvent e;
+            e.type = type;
+            e.key = ks::Key::Escape;
+            engine->input().queue(e);
+            step();
+        }
+    };
+    buttons().onpaused();
+    obj("Help").setActive(true); // opened from the pause panel
+    escape();
+    EXPECT_FALSE(active("Help"));
+    EXPECT_TRUE(active("Canvas/Pause"));
+    EXPECT_TRUE(Playerprefz::GamePause);
+    EXPECT_FLOAT_EQ(timeScale(), 0.000001f);
+    escape(); // and the next one resumes
+    EXPECT_FALSE(active("Canvas/Pause"));
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+
+    // A countdown's time-out stops the game and hides the pause button, leaving the pause flag alone.
+    engine->time().setTimeScale(0);
+    escape();
+    EXPECT_FALSE(active("Canvas/Pause"));
+    EXPECT_FALSE(Playerprefz::GamePause);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+}
+
 } // namespace

@@ -154,6 +154,29 @@ TEST_F(VehicleControllerTest, KeepsToItsTopSpeed) {
     EXPECT_GT(controller().speedKmh(), 35);
 }
 
+TEST_F(VehicleControllerTest, ACarDrivenOffTheEdgeFallsNoFasterThanGravity) {
+    // A 24 m pad high above nothing: the car leaves its far edge at speed and falls freely.
+    scene(
+        R"([{"name": "Pad", "position": [0, -0.5, 0], "scale": [6, 1, 24], "components": [{"type": "BoxCollider"}]},
+              {"template": "VehicleTestCar", "name": "Car", "position": [0, 0, -9]}])");
+    vehicle::VehicleSceneManager::instance().registerPlayerVehicle(controller(), true);
+    seconds(0.5);
+    axis("Vertical", 1);
+    int waited = 0;
+    while (pose().position().y > -3 && waited++ < 600)
+        step();
+    ASSERT_LT(pose().position().y, -3) << "the car never left the pad";
+    // Over each second of the fall the body gains at most what gravity gives it (drag only takes away).
+    for (int second = 0; second < 4; ++second) {
+        const float before = body().velocity().y;
+        seconds(1);
+        const float gained = before - body().velocity().y;
+        EXPECT_LE(gained, 9.81f * 1.005f) << "second " << second << " of the fall";
+        EXPECT_GT(gained, 8.0f) << "second " << second << " of the fall";
+    }
+    EXPECT_LT(body().velocity().magnitude(), 60.0f);
+}
+
 TEST_F(VehicleControllerTest, EngineSoundFollowsTheRevs) {
     car();
     auto& sound = component<ks::AudioSource>("Car");

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/type_registry.h"
 #include "progress/playerprefz.h"
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -231,6 +235,48 @@ TEST_F(PlayerprefzTest, TheFlagsAreInTheDumpAndTheTypeCannotBeAddedToAScene) {
 
     assets.scene("Bad", R"([{"name": "Store", "components": [{"type": "Playerprefz"}]}])");
     EXPECT_NE(kstest::load(*engine, "Bad").find("cannot be created"), std::string::npos);
+}
+
+// Stored counters at the ends of int stay there: a total that gains more never turns into a debt.
+TEST_F(PlayerprefzTest, CountersSaturateAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    prefs.setInt(Playerprefz::CASH_TOTAL, kMax);
+    Playerprefz::AddinTotalCash(100); // what completing a level and a cash pickup add
+    EXPECT_EQ(Playerprefz::getTotalCash(), kMax);
+    Playerprefz::RemoveinTotalCash(-5);
+    EXPECT_EQ(Playerprefz::getTotalCash(), kMax);
+    Playerprefz::RemoveinTotalCash(100);
+    EXPECT_EQ(Playerprefz::getTotalCash(), kMax - 100);
+    prefs.setInt(Playerprefz::CASH_TOTAL, kMin + 10);
+    Playerprefz::RemoveinTotalCash(100);
+    EXPECT_EQ(Playerprefz::getTotalCash(), kMin);
+
+    prefs.setInt(Playerprefz::STR_Healthkit, kMax);
+    Playerprefz::AddinHealthkit(3);
+    EXPECT_EQ(Playerprefz::GetHealthkit(), kMax);
+    prefs.setInt(Playerprefz::STR_Grenade, kMin);
+    Playerprefz::setRemovedinGrenade();
+    EXPECT_EQ(Playerprefz::GetGrenade(), kMin);
+
+    // The level after the last one an int can name is that one again.
+    prefs.setInt(Playerprefz::LVL_Current, kMax);
+    Playerprefz::setUnlockNextLevel();
+    EXPECT_EQ(Playerprefz::getUnlockedLevel(0), kMax);
+}
+
+TEST(PlayerprefzRun, CompletingALevelWithCashAtItsMaximumKeepsTheMaximum) {
+    kstest::TempAssets tmp;
+    tmp.write("script.json", R"({"steps": [
+        {"frame": 1, "set_pref": "CASH_TOTAL", "int": 2147483647},
+        {"frame": 3, "call": "GameController.GameComplete"}]})");
+    const auto dir = tmp.dir();
+    const int rc = kstest::runKerbside("--headless --scene Gameplay --frames 10 --input " +
+                                           (dir / "script.json").string() + " --dump " +
+                                           (dir / "dump.json").string() + " --assets " + KS_SOURCE_ASSETS,
+                                       dir / "err");
+    ASSERT_EQ(rc, 0) << kstest::readAll(dir / "err");
+    const auto dump = nlohmann::json::parse(kstest::readAll(dir / "dump.json"));
+    EXPECT_EQ(dump["prefs"]["CASH_TOTAL"]["int"], 2147483647);
 }
 
 } // namespace

@@ -176,6 +176,34 @@ TEST_F(CarControllerTest, WithNoPosedWheelsOnlySteeringTwoWheelDriveHandbrakeAnd
     EXPECT_FLOAT_EQ(wheel(0).motorTorque, 250); // four-wheel drive reaches no wheel
 }
 
+TEST_F(CarControllerTest, ANegativeColWheelsSteersAndDrivesAsZeroDoes) {
+    struct Run {
+        ks::Vector3 position;
+        float yaw, steer, motor;
+    };
+    auto drive = [this](int colWheels) {
+        kstest::CarRig rig;
+        rig.position = {0, 0.6, 0};
+        rig.gravity = true;
+        rig.controller = {{"colWheels", colWheels}, {"m_CarDriveType", 0}};
+        rig.extraComponents = json::array({{{"type", "NewCarUserControl"}}});
+        car(rig, true);
+        engine->input().setAxisOverride("Horizontal", 1);
+        engine->input().setAxisOverride("Vertical", 1);
+        step(150);
+        EXPECT_EQ(problems(), 0u) << "colWheels " << colWheels;
+        return Run{at("Car").position(), at("Car").eulerAngles().y, wheel(0).steerAngle,
+                   wheel(0).motorTorque};
+    };
+    const Run zero = drive(0), negative = drive(-1);
+    EXPECT_GT(zero.position.magnitude(), 2.0f);         // the front pair drives it...
+    EXPECT_GT(std::remainder(zero.yaw, 360.0f), 10.0f); // ...and steers it right
+    EXPECT_TRUE(ks::Vector3::approxEqual(negative.position, zero.position));
+    EXPECT_FLOAT_EQ(negative.yaw, zero.yaw);
+    EXPECT_FLOAT_EQ(negative.steer, zero.steer);
+    EXPECT_FLOAT_EQ(negative.motor, zero.motor);
+}
+
 TEST_F(CarControllerTest, WheelMeshesBelowColWheelsTakeTheirCollidersWorldPose) {
     kstest::CarRig rig;
     rig.controller = {{"colWheels", 3}};

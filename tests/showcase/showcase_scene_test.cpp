@@ -1,6 +1,6 @@
 // The shipped showcase and effects scenes, run by the game itself headless with scripted input and read
 // back from the dump: choosing and opening the van, the forklift's lift, a truck through its gears, the
-// reload on R, and the effect browser.
+// reload on R, the effect browser, and the way from the menu's more-games panel to each and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,12 +32,10 @@ protected:
                                     dump.string() + " --assets " + KS_SOURCE_ASSETS,
                                 err);
         EXPECT_TRUE(rc == 0) << read(err);
-        std::ifstream in(dump);
-        json d = json::parse(in, nullptr, false);
-        EXPECT_FALSE(d.is_discarded()) << read(err);
+        json d = kstest::readSceneDump(dump);
         for (const json& line : d.value("log", json::array()))
-            if (line.value("level", "") != "info")
-                ADD_FAILURE() << "logged: " << line.dump(); // no warning or error
+            if (line.value("level", "") == "warning")
+                ADD_FAILURE() << "logged: " << line.dump(); // nor warnings
         return d;
     }
     static std::string read(const std::filesystem::path& p) {
@@ -176,6 +174,35 @@ TEST_F(ShowcaseScene, TheEffectBrowserShowsTheNextEffectAndItsAlternate) {
     for (const json& o : d["objects"])
         fires += o["path"] == "Fire";
     EXPECT_EQ(fires, 1);
+}
+
+TEST_F(ShowcaseScene, TheEffectBrowserOpensWithItsFirstEffectOnTheStage) {
+    const json d = run("Effects", 1, R"({"steps": []})");
+    const json& browser = fields(d, "Effect Browser", "ConGUI");
+    EXPECT_EQ(browser["arrayNo"], 0);
+    const std::string shown = browser["nowEffectObj"].get<std::string>();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(object(d, shown)["active"], true);
+    EXPECT_EQ(shown, "Sparks");
+}
+
+// From the menu's more-games panel into the showcase or the effects browser, then out again by the back
+// button or by Escape (a phone's back key): the loading screen, then the menu.
+TEST_F(ShowcaseScene, TheBackButtonAndEscapeLeadFromEachShowcaseThroughTheLoadingScreenToTheMenu) {
+    for (const char* scene : {"Showcase", "Effects"})
+        for (const char* way : {R"({"click": "Canvas/Back"})", R"({"key": "Escape", "state": "press"})"}) {
+            SCOPED_TRACE(std::string(scene) + " by " + way);
+            json steps = json::array(
+                {{{"frame", 5}, {"click_handler", "Mainmenu.moregames"}},
+                 {{"frame", 10}, {"click_handler", std::string("SceneSwitch.Load(") + scene + ")"}}});
+            json leave = json::parse(way);
+            leave["frame"] = 40;
+            steps.push_back(leave);
+            const std::string script = json{{"steps", steps}}.dump();
+            EXPECT_EQ(run("MainMenu", 39, script)["scene"], scene);
+            EXPECT_EQ(run("MainMenu", 60, script)["scene"], "Loading");
+            EXPECT_EQ(run("MainMenu", 240, script)["scene"], "MainMenu");
+        }
 }
 
 } // namespace

@@ -148,6 +148,12 @@ void runSegment(const std::string& scene, std::uint64_t frames, std::uint64_t se
     for (std::uint64_t f = 0; f < frames; ++f) {
         monkey.step(engine);
         engine.frame(1.0 / 60.0);
+        if (engine.app().quitRequested()) {
+            // The program would end here: the frames after it would soak nothing a player reaches.
+            r.unexpected.push_back("frame " + std::to_string(f + 1) +
+                                   ": the game quit; the monkey leaves Quit alone");
+            return;
+        }
         r.maxLive = std::max(r.maxLive, engine.table().liveCount());
         if (f % 50 == 0 || f + 1 == frames) {
             const Live l = liveSplit(engine);

@@ -36,7 +36,7 @@ protected:
                                 dir / "err");
         EXPECT_TRUE(rc == 0) << readAll(dir / "err");
         if (rc != 0) return nullptr;
-        return json::parse(readAll(dir / "dump.json"));
+        return kstest::readSceneDump(dir / "dump.json");
     }
     static const json* object(const json& d, const std::string& path) {
         for (const json& o : d["objects"])

@@ -14,8 +14,9 @@ after(async () => {
 
 // The scripted runs use the desktop's fixed frame time, so a run is the same as the desktop runner's.
 const FIXED = "dt=0.016666666666666666";
-// The recorded drive of level 1 (tests/web/scripts/drive_level1.json, packaged at /scripts).
-const DRIVE = "drive_level1";
+// Level 1's recorded drive, the one the desktop's level tests replay (tests/data/drives/level01.json,
+// packaged at /scripts).
+const DRIVE = "level01";
 
 function car(dump) {
   const c = object(dump, "Vehicles/Compact");

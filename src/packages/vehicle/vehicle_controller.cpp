@@ -249,9 +249,22 @@ void VehicleController::onPhysicsStep() {
     }
 
     const float speed2 = velocity.sqrMagnitude();
-    if (std::isfinite(speed2) && speed2 > 1e-6f) {
+    if (std::isfinite(speed2) && speed2 > 1e-6f)
         body->addForce(velocity * (-std::sqrt(speed2) * std::max(airDrag, 0.0f)));
-        body->addForce(transform().up() * (-speed2 * std::max(downforce, 0.0f)));
+    // Downforce comes from air flowing along the body over the road: none in the air (it would pull a
+    // falling car down ever faster), and only the speed along the road counts, shared by the wheels
+    // that touch it.
+    int touching = 0;
+    for (const Wheel& w : wheels_) {
+        ks::WheelHit hit;
+        if (w.collider->getGroundHit(hit)) ++touching;
+    }
+    if (touching > 0) {
+        const ks::Vector3 up = transform().up();
+        const ks::Vector3 along = velocity - up * ks::Vector3::dot(velocity, up);
+        const float road2 = along.sqrMagnitude();
+        const float share = static_cast<float>(touching) / static_cast<float>(wheels_.size());
+        if (std::isfinite(road2)) body->addForce(up * (-road2 * share * std::max(downforce, 0.0f)));
     }
     if (antiRoll > 0) applyAntiRoll(*body);
 }

@@ -1,9 +1,14 @@
 #include "platform/app/application.h"
 
 #include <cctype>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "platform/app/log.h"
 #include "platform/app/page_opener.h"
+
+extern char** environ;
 
 namespace ks {
 
@@ -29,9 +34,40 @@ bool Application::openUrl(const std::string& url) {
     }
     opened_.push_back(url);
     if (headless_) return true;
-    std::string why;
-    if (!openPage(url, why)) log_.warning("open page: " + why);
+    if (openPageInHost(url)) return true;
+    reapOpeners();
+    // posix_spawnp runs the opener directly: the address is one argument and never reaches a shell.
+    // It reports an opener that cannot be run (not on PATH, not executable) as an error number.
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    if (int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+        err != 0) {
+        log_.warning("open page: could not start xdg-open for " + url + ": " + std::strerror(err));
+        return false;
+    }
+    openers_.push_back({pid, url});
     return true;
+}
+
+void Application::reapOpeners() {
+    for (auto it = openers_.begin(); it != openers_.end();) {
+        int status = 0;
+        const pid_t done = waitpid(it->pid, &status, WNOHANG);
+        if (done == 0) {
+            ++it; // still running
+            continue;
+        }
+        if (done == it->pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            log_.warning("open page: xdg-open failed for " + it->url +
+                         (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                            : std::string(" (ended by a signal)")));
+        it = openers_.erase(it); // collected, or no longer ours to wait for
+    }
+}
+
+Application::~Application() {
+    // An opener still running when the game ends is adopted by the system, which collects it.
+    reapOpeners();
 }
 
 } // namespace ks

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace ks {
@@ -12,11 +12,18 @@ class Log;
 class Application {
 public:
     explicit Application(Log& log, bool headless) : log_(log), headless_(headless) {}
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Opens an http: or https: address in the system browser, started without a shell. Anything else
-    // is refused with a warning. Returns whether the address was accepted.
+    // Opens an http: or https: address in the system browser (the opener "xdg-open", found on PATH),
+    // started without a shell. Anything else is refused with a warning. Returns false, with one
+    // warning, also when the opener cannot be started.
     bool openUrl(const std::string& url);
+    // Collects the openers that have finished, so none is left a zombie; the engine calls it every
+    // frame. Never waits.
+    void reapOpeners();
     const std::vector<std::string>& openedUrls() const { return opened_; }
     static bool isWebAddress(const std::string& url);
 
@@ -25,6 +32,11 @@ private:
     bool headless_;
     bool quitRequested_ = false;
     std::vector<std::string> opened_;
+    struct Opener {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Opener> openers_; // started and not yet collected
 };
 
 } // namespace ks

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/core/one_line.h"
+#include "platform/scene/json_int.h"
 #include "platform/scene/scene_loader.h"
 
 namespace ks {
@@ -84,7 +85,7 @@ bool parseSteps(const std::string& text, const std::string& fileName, InputScrip
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "steps") {
-            error = fileName + ": unknown key \"" + it.key() + "\"";
+            error = fileName + ": unknown key \"" + clipped(it.key()) + "\"";
             return false;
         }
     const json& steps = doc["steps"];
@@ -114,7 +115,7 @@ bool parseSteps(const std::string& text, const std::string& fileName, InputScrip
             for (auto kv = s.begin(); kv != s.end(); ++kv) {
                 if (kv.key() == "frame") continue;
                 if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return kv.key() == k; })) {
-                    error = where + ": unknown key \"" + kv.key() + "\"";
+                    error = where + ": unknown key \"" + clipped(kv.key()) + "\"";
                     return false;
                 }
             }
@@ -131,7 +132,7 @@ bool parseSteps(const std::string& text, const std::string& fileName, InputScrip
             std::string name;
             if (!str("key", name)) return fail("\"key\" must be a key name");
             step.key = keyFromName(name);
-            if (step.key == Key::None) return fail("unknown key \"" + name + "\"");
+            if (step.key == Key::None) return fail("unknown key \"" + clipped(name) + "\"");
             std::string state =
                 s.contains("state") && s["state"].is_string() ? s["state"].get<std::string>() : "";
             if (state == "down")
@@ -192,8 +193,8 @@ bool parseSteps(const std::string& text, const std::string& fileName, InputScrip
             if (kinds != 1) return fail("set_pref needs exactly one of \"int\", \"float\", \"string\"");
             if (s.contains("int")) {
                 if (!s["int"].is_number_integer()) return fail("\"int\" must be an integer");
-                auto v = s["int"].get<std::int64_t>();
-                if (v < INT32_MIN || v > INT32_MAX) return fail("\"int\" is out of the 32-bit range");
+                std::int32_t v = 0;
+                if (!jsonToInt32(s["int"], v)) return fail("\"int\" is out of the 32-bit range");
                 step.pref = {{"int", v}};
             } else if (s.contains("float")) {
                 if (!s["float"].is_number()) return fail("\"float\" must be a number");
@@ -214,7 +215,7 @@ bool parseSteps(const std::string& text, const std::string& fileName, InputScrip
 bool parseInputScript(const std::string& text, const std::string& fileName, InputScript& out,
                       std::string& error) {
     if (parseSteps(text, fileName, out, error)) return true;
-    error = oneLine(error); // key names and the like come from the file
+    error = oneLine(clipped(error, 600)); // key names and the like come from the file
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene/field_codec.h"
+#include "platform/ui/button.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 
@@ -30,6 +31,23 @@ const std::vector<Key>& keyPool() {
         return k;
     }();
     return pool;
+}
+
+// A button that would quit the game: the monkey never presses it, so a run lasts all its frames.
+bool quitsProgram(const SceneObject& o) {
+    for (const Button* b : o.getComponents<Button>())
+        for (const HandlerBinding& h : b->onClick)
+            if (h.handler && h.handler->endsProgram) return true;
+    return false;
+}
+
+// The element under a pixel, or one of its parents, quits the game.
+bool quitsProgramAt(Engine& engine, float x, float y) {
+    auto* ui = engine.subsystem<UiSystem>();
+    if (!ui) return false;
+    for (const SceneObject* o = ui->raycast({x, y}); o; o = o->parent())
+        if (quitsProgram(*o)) return true;
+    return false;
 }
 } // namespace
 
@@ -138,6 +156,7 @@ void Monkey::pointer(Engine& engine) {
     if (chance(rates_.pointerPress)) {
         randomPoint();
         heldButton_ = chance(0.85) ? 0 : 1 + static_cast<int>(below(2));
+        if (quitsProgramAt(engine, pointerX_, pointerY_)) return;
         queuePointer(engine, InputEventType::PointerMove, pointerX_, pointerY_, heldButton_);
         queuePointer(engine, InputEventType::PointerDown, pointerX_, pointerY_, heldButton_);
         pointerHeld_ = true;
@@ -151,7 +170,7 @@ bool Monkey::click(Engine& engine) {
     if (!ui) return false;
     std::vector<SceneObject*> live;
     for (SceneObject* o : engine.sceneObjects()) {
-        if (!o->activeInHierarchy()) continue;
+        if (!o->activeInHierarchy() || quitsProgram(*o)) continue;
         for (Selectable* s : o->getComponents<Selectable>())
             if (s->isInteractable()) {
                 live.push_back(o);

@@ -14,7 +14,8 @@ class Engine;
 // axes, move the pointer, press and drag it anywhere (also as the first touch), turn the wheel, resize
 // the screen, or click one of the live, interactable buttons, toggles and sliders that the UI event
 // system can reach. It looks at the engine afresh every frame, so it follows scene changes; the same
-// seed on the same game gives the same input.
+// seed on the same game gives the same input. It never presses a button bound to a handler that quits
+// the game, so a soak run gets every frame it asks for.
 class Monkey {
 public:
     // How often each action is tried, per frame (0..1).

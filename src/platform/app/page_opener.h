@@ -4,8 +4,8 @@
 
 namespace ks {
 
-// Shows a checked http(s) address to the player: the desktop's opener program, or a new tab of the
-// browser the game runs in. False with `why` when it could not be started.
-bool openPage(const std::string& url, std::string& why);
+// Where the game runs inside a host that shows pages itself (a browser tab), opens a checked http(s)
+// address there and returns true. Elsewhere returns false, and the desktop's opener program is started.
+bool openPageInHost(const std::string& url);
 
 } // namespace ks

@@ -20,6 +20,10 @@ struct RunOptions {
     int width = 1280, height = 720;
 };
 
+// The longest run the command line takes: --frames, and --seconds (whose frames count too).
+inline constexpr std::uint64_t kMaxFrames = 1'000'000'000;
+inline constexpr double kMaxSeconds = 1'000'000; // about eleven and a half days of game clock
+
 // Exit codes of the program.
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitBadArguments = 2, kExitSceneFailed = 3 };
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "platform/app/monkey.h"
+#include "platform/app/output_file.h"
 #include "platform/app/script_player.h"
 #include "platform/app/state_dump.h"
 #include "platform/backends/sqlite/sqlite_pref_store.h"
 #include "platform/core/engine.h"
+#include "platform/core/one_line.h"
 #include "platform/core/subsystem_registry.h"
 #include "platform/prefs/default_prefs_path.h"
 #include "platform/scene/scene_loader.h"
@@ -31,6 +31,16 @@ std::string findAssets(const RunOptions& o) {
     return KS_SOURCE_ASSETS;
 }
 
+fs::path prefsFilePath(const std::string& given) {
+    // SQLite reads ":memory:" and names that start "file:" as instructions, not files: a store there
+    // would silently save nothing, or somewhere else. Through "./" they are plain names in the
+    // working folder, as every other relative path is.
+    auto startsFile = given.size() >= 5 && (given[0] | 0x20) == 'f' && (given[1] | 0x20) == 'i' &&
+                      (given[2] | 0x20) == 'l' && (given[3] | 0x20) == 'e' && given[4] == ':';
+    if (!given.empty() && (given[0] == ':' || startsFile)) return fs::path(".") / given;
+    return given;
+}
+
 std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::string& error) {
     EngineConfig cfg;
     cfg.assets = findAssets(o);
@@ -38,7 +48,7 @@ std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::stri
     if (!o.log.empty()) cfg.logFile = o.log;
     std::error_code ec;
     if (!fs::is_directory(cfg.assets / "scenes", ec)) {
-        error = "assets folder " + cfg.assets.string() + " has no scenes/ (use --assets DIR)";
+        error = oneLine("assets folder " + cfg.assets.string() + " has no scenes/ (use --assets DIR)");
         return nullptr;
     }
     // Headless runs use a fresh in-memory store unless --prefs names a file, so tests never touch
@@ -51,7 +61,7 @@ std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::stri
     };
     auto sink = std::make_shared<Sink>();
     if (!o.prefs.empty() || !headless) {
-        fs::path path = o.prefs.empty() ? defaultPrefsPath() : fs::path(o.prefs);
+        fs::path path = o.prefs.empty() ? defaultPrefsPath() : prefsFilePath(o.prefs);
         cfg.prefs = SqlitePrefStore::open(path, [sink](const std::string& line) {
             if (sink->log)
                 sink->log->warning(line);
@@ -77,7 +87,7 @@ bool loadScript(const std::string& path, ScriptPlayer*& out, std::unique_ptr<Scr
     }
     std::string text;
     if (!SceneLoader::readFile(path, text)) {
-        error = path + ": cannot read the input script";
+        error = oneLine(path + ": cannot read the input script");
         return false;
     }
     InputScript script;
@@ -89,27 +99,7 @@ bool loadScript(const std::string& path, ScriptPlayer*& out, std::unique_ptr<Scr
 
 namespace {
 bool writeJson(const std::string& path, const nlohmann::json& j, std::string& error) {
-    // Written beside the target and renamed, so a reader never sees half a file.
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) {
-            error = path + ": cannot write";
-            return false;
-        }
-        out << j.dump(1) << '\n';
-        if (!out) {
-            error = path + ": write failed";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return writeOutputFile(path, j.dump(1) + "\n", error);
 }
 } // namespace
 
@@ -119,7 +109,23 @@ int runHeadless(const RunOptions& o) {
         return kExitBadArguments;
     }
     std::uint64_t frames = o.frames.value_or(0);
-    if (o.seconds) frames = static_cast<std::uint64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+    if (o.frames && *o.frames > kMaxFrames) {
+        std::fprintf(stderr, "kerbside: --frames is at most %llu\n",
+                     static_cast<unsigned long long>(kMaxFrames));
+        return kExitBadArguments;
+    }
+    if (o.seconds) {
+        // Checked before the cast: a NaN or a count beyond 64 bits has no whole number of frames.
+        const double want = std::ceil(*o.seconds / o.dt - 1e-9);
+        if (!(*o.seconds > 0 && *o.seconds <= kMaxSeconds) || !(want <= static_cast<double>(kMaxFrames))) {
+            std::fprintf(stderr,
+                         "kerbside: --seconds must be more than 0 and at most %.0f, and at most %llu frames "
+                         "of --dt\n",
+                         kMaxSeconds, static_cast<unsigned long long>(kMaxFrames));
+            return kExitBadArguments;
+        }
+        frames = static_cast<std::uint64_t>(want);
+    }
     std::string error;
     ScriptPlayer* player = nullptr;
     std::unique_ptr<ScriptPlayer> owner;
@@ -179,7 +185,8 @@ int checkScenes(const RunOptions& o) {
     std::vector<std::string> problems;
     SceneManager& sm = engine->scenes();
     for (const std::string& name : sm.buildList())
-        if (!sm.sceneFile(name)) problems.push_back("scenes/build.json: \"" + name + "\" has no scene file");
+        if (!name.empty() && !sm.sceneFile(name)) // an empty slot is reported as it is read
+            problems.push_back("scenes/build.json: \"" + name + "\" has no scene file");
     int scenes = 0, templates = 0;
     for (const std::string& t : sm.allTemplateNames()) {
         sm.checkTemplate(t, problems);

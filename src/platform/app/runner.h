@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@ class Engine;
 
 // The assets folder: --assets, else next to the installed program, else the source tree's.
 std::string findAssets(const RunOptions& o);
+// The --prefs argument as a file path, never a name SQLite would read another way.
+std::filesystem::path prefsFilePath(const std::string& given);
 // An engine with every registered service, its preference store and log as the options say.
 std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::string& error);
 // Runs the game loop with no window and no sound device; returns the exit code.

@@ -619,6 +619,7 @@ void Engine::frame(double unscaledDt) {
     time_.realtime_ += unscaledDt;
 
     runStarts();
+    app_.reapOpeners();
 
     input_.beginFrame(static_cast<float>(unscaledDt));
     for (auto& s : subsystems_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,20 @@ inline std::string oneLine(std::string_view text) {
             out += c;
     }
     return out;
+}
+
+// A name or key from a file, cut to about `max` bytes for a message: the start and the end, with the
+// full length between them. A key of 200 MB in a scene must not become an error line of 200 MB.
+inline std::string clipped(std::string_view text, std::size_t max = 96) {
+    if (text.size() <= max) return std::string(text);
+    auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; };
+    std::size_t head = max / 2, tail = text.size() - max / 2;
+    while (head > 0 && continuation(text[head]))
+        --head; // never cut a UTF-8 sequence in two
+    while (tail < text.size() && continuation(text[tail]))
+        ++tail;
+    return std::string(text.substr(0, head)) + "...(" + std::to_string(text.size()) + " bytes)..." +
+           std::string(text.substr(tail));
 }
 
 } // namespace ks

@@ -14,6 +14,7 @@ namespace ks {
 //         t.field("speed", &Spinner::speed);
 //         t.field("target", &Spinner::target).required();
 //         t.handler("Reverse", &Spinner::Reverse);
+//         t.handler("Quit", &Spinner::Quit).endsProgram();
 //         t.staticField("count", &Spinner::count);
 //     }
 template <class T> class TypeBuilder {
@@ -53,12 +54,26 @@ public:
         return FieldRef(info_.fields.back());
     }
 
-    // Handlers: no argument, or one bool, int, float or string argument.
-    template <class Owner> void handler(std::string name, void (Owner::*fn)()) {
+    class HandlerRef {
+    public:
+        explicit HandlerRef(HandlerInfo& h) : h_(h) {}
+        // Marks a handler that quits the game.
+        HandlerRef& endsProgram() {
+            h_.endsProgram = true;
+            return *this;
+        }
+
+    private:
+        HandlerInfo& h_;
+    };
+
+    // Handlers: no argument, or one bool, int, float or string argument (an enumeration takes an int).
+    template <class Owner> HandlerRef handler(std::string name, void (Owner::*fn)()) {
         add(std::move(name), HandlerArg::Kind::None,
             [fn](Component& c, const HandlerArg&) { (static_cast<T&>(c).*fn)(); });
+        return HandlerRef(info_.handlers.back());
     }
-    template <class Owner, class A> void handler(std::string name, void (Owner::*fn)(A)) {
+    template <class Owner, class A> HandlerRef handler(std::string name, void (Owner::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         if constexpr (std::is_same_v<Arg, bool>)
             add(std::move(name), HandlerArg::Kind::Bool,
@@ -66,6 +81,9 @@ public:
         else if constexpr (std::is_same_v<Arg, int>)
             add(std::move(name), HandlerArg::Kind::Int,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.i); });
+        else if constexpr (std::is_enum_v<Arg>)
+            add(std::move(name), HandlerArg::Kind::Int,
+                [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(static_cast<Arg>(a.i)); });
         else if constexpr (std::is_same_v<Arg, float>)
             add(std::move(name), HandlerArg::Kind::Float,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.f); });
@@ -75,6 +93,7 @@ public:
             add(std::move(name), HandlerArg::Kind::String,
                 [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(a.s); });
         }
+        return HandlerRef(info_.handlers.back());
     }
 
     // A class-level field, shown in the dump's statics as "Type.name".
@@ -91,7 +110,7 @@ public:
 
 private:
     void add(std::string name, HandlerArg::Kind k, std::function<void(Component&, const HandlerArg&)> fn) {
-        info_.handlers.push_back({std::move(name), k, std::move(fn)});
+        info_.handlers.push_back({std::move(name), k, std::move(fn), false});
     }
     TypeInfo& info_;
 };

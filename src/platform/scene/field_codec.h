@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/one_line.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/math.h"
+#include "platform/scene/json_int.h"
 #include "platform/scene/load_context.h"
 
 namespace ks {
@@ -47,9 +49,9 @@ template <> struct FieldCodec<int> : detail::CopyPlain<int> {
     static constexpr const char* name = "int";
     static void read(const nlohmann::json& j, int& v, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.error("expected an integer");
-        auto x = j.get<std::int64_t>();
-        if (x < INT32_MIN || x > INT32_MAX) return ctx.error("integer out of range");
-        v = static_cast<int>(x);
+        std::int32_t x = 0;
+        if (!jsonToInt32(j, x)) return ctx.error("integer out of range (32 bits)");
+        v = x;
     }
     static nlohmann::json write(const int& v) { return v; }
 };
@@ -126,7 +128,9 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : d
     static constexpr const char* name = "enum";
     static void read(const nlohmann::json& j, E& v, LoadContext& ctx) {
         if (!j.is_number_integer()) return ctx.error("expected an integer");
-        v = static_cast<E>(j.get<int>());
+        std::int32_t x = 0;
+        if (!jsonToInt32(j, x)) return ctx.error("integer out of range (32 bits)");
+        v = static_cast<E>(x);
     }
     static nlohmann::json write(const E& v) { return static_cast<int>(v); }
 };
@@ -137,7 +141,7 @@ template <class T> struct FieldCodec<Ref<T>> {
     static void read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx) {
         Ref<T>* slot = &v;
         LoadContext* c = &ctx;
-        std::string shown = j.is_string() ? j.get<std::string>() : j.dump();
+        std::string shown = clipped(j.is_string() ? j.get<std::string>() : j.dump());
         // By copy, implicitly: the object and transform kinds use neither `c` nor `shown`.
         detail::readObjectRef(j, ctx, [=](SceneObject* o) {
             if (!o) return;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_int.h"
+
 namespace ks {
 
 bool parseHandlerSpec(std::string_view text, HandlerSpec& out, std::string& error) {
@@ -106,7 +108,7 @@ bool argFromJson(const HandlerInfo& handler, const nlohmann::json* value, Handle
         return true;
     case HandlerArg::Kind::Int:
         if (!value->is_number_integer()) return error = "expected an integer", false;
-        arg.i = value->get<int>();
+        if (!jsonToInt32(*value, arg.i)) return error = "integer out of range (32 bits)", false;
         return true;
     case HandlerArg::Kind::Float:
         if (!value->is_number()) return error = "expected a number", false;

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/one_line.h"
 #include "platform/scene/field_codec.h"
+#include "platform/scene/json_nesting.h"
 #include "platform/scene/object_path.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
@@ -27,9 +28,11 @@ public:
         : engine_(e), scenes_(s), file_(std::move(file)), errors_(errors) {}
 
     void error(const std::string& message) override {
-        std::string line = file_ + ": " + (objectPath_.empty() ? std::string("(file)") : objectPath_);
-        if (!field_.empty()) line += ": " + field_;
-        errors_.push_back(oneLine(line + ": " + message));
+        // Names come from the file and may be of any length: each part is cut for the message.
+        std::string line =
+            file_ + ": " + (objectPath_.empty() ? std::string("(file)") : clipped(objectPath_, 240));
+        if (!field_.empty()) line += ": " + clipped(field_, 160);
+        errors_.push_back(oneLine(line + ": " + clipped(message, 400)));
     }
     void later(std::function<void()> fixup) override {
         fixups_.push_back({objectPath_, field_, std::move(fixup)});
@@ -101,7 +104,7 @@ public:
             return nullptr;
         }
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kObjectKeys.count(it.key())) ctx_.error("unknown key \"" + it.key() + "\"");
+            if (!kObjectKeys.count(it.key())) ctx_.error("unknown key \"" + clipped(it.key()) + "\"");
         if (name.empty() && !j.contains("template")) ctx_.error("an object needs a \"name\"");
 
         SceneObject* o = nullptr;
@@ -223,7 +226,7 @@ private:
             std::string typeName = cj["type"].get<std::string>();
             ctx_.field_ = typeName;
             for (auto it = cj.begin(); it != cj.end(); ++it)
-                if (!kComponentKeys.count(it.key())) ctx_.error("unknown key \"" + it.key() + "\"");
+                if (!kComponentKeys.count(it.key())) ctx_.error("unknown key \"" + clipped(it.key()) + "\"");
             const TypeInfo* type = TypeRegistry::global().find(typeName);
             if (!type) {
                 ctx_.error("unknown component type");
@@ -290,13 +293,10 @@ bool SceneLoader::readFile(const std::filesystem::path& file, std::string& out) 
 
 bool SceneLoader::parse(const std::string& text, const std::string& shownName, json& out,
                         std::vector<std::string>& errors) {
-    try {
-        out = json::parse(text);
-        return true;
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into line:column.
+    // Byte offset to line:column, as editors count them.
+    auto place = [&](std::size_t byte) {
         std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+        for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
             if (text[i] == '\n') {
                 ++line;
                 col = 1;
@@ -304,17 +304,29 @@ bool SceneLoader::parse(const std::string& text, const std::string& shownName, j
                 ++col;
             }
         }
+        return shownName + ":" + std::to_string(line) + ":" + std::to_string(col);
+    };
+    if (auto deep = firstTooDeep(text)) {
+        errors.push_back(oneLine(place(*deep) + ": nested deeper than " + std::to_string(kMaxJsonNesting) +
+                                 " levels of lists and objects"));
+        return false;
+    }
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
         std::string what = e.what();
         auto pos = what.find("syntax error");
-        errors.push_back(oneLine(shownName + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
-                                 (pos == std::string::npos ? what : what.substr(pos))));
+        // The parser quotes the token it stopped at, which may be a whole string of any length.
+        errors.push_back(oneLine(place(e.byte == 0 ? 0 : e.byte - 1) + ": " +
+                                 clipped(pos == std::string::npos ? what : what.substr(pos), 400)));
         return false;
     } catch (const json::exception& e) {
         // A number too large for a double, and the like: the parser stops with no position.
         std::string what = e.what();
         auto pos = what.find("] ");
         errors.push_back(
-            oneLine(shownName + ": " + (pos == std::string::npos ? what : what.substr(pos + 2))));
+            oneLine(shownName + ": " + clipped(pos == std::string::npos ? what : what.substr(pos + 2), 400)));
         return false;
     }
 }
@@ -336,7 +348,7 @@ std::vector<SceneObject*> SceneLoader::loadScene(const std::filesystem::path& fi
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "name" && it.key() != "objects" && it.key() != "settings")
-            ctx.error("unknown key \"" + it.key() + "\"");
+            ctx.error("unknown key \"" + clipped(it.key()) + "\"");
     settingsOut = json::object();
     if (doc.contains("settings")) {
         if (doc["settings"].is_object())

@@ -39,18 +39,25 @@ bool SceneManager::readBuildList(std::vector<std::string>& errors) {
     fs::path file = engine_.assets() / "scenes" / "build.json";
     std::string text;
     if (!SceneLoader::readFile(file, text)) {
-        errors.push_back(file.string() + ": cannot read the build list");
+        errors.push_back(oneLine(file.string() + ": cannot read the build list"));
         return false;
     }
     nlohmann::json doc;
     if (!SceneLoader::parse(text, file.string(), doc, errors)) return false;
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-        errors.push_back(file.string() + ": expected {\"scenes\": [names]}");
+        errors.push_back(oneLine(file.string() + ": expected {\"scenes\": [names]}"));
         return false;
     }
-    for (const auto& s : doc["scenes"]) {
-        if (!s.is_string() || !validName(s.get<std::string>())) {
-            errors.push_back(file.string() + ": scenes: " + s.dump() + " is not a scene name");
+    // An entry that is not a scene name keeps its slot, empty, so the indices after it stay where the
+    // list puts them; each is reported once, when the list is first read.
+    const auto& list = doc["scenes"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& s = list[i];
+        if (!s.is_string() || !validName(s.get<std::string>()) || s.get<std::string>() == "build") {
+            errors.push_back(oneLine(file.string() + ": scenes[" + std::to_string(i) +
+                                     "]: " + clipped(s.dump()) + " is not a scene name (build index " +
+                                     std::to_string(i) + " stays empty)"));
+            build_->emplace_back();
             continue;
         }
         build_->push_back(s.get<std::string>());
@@ -60,27 +67,29 @@ bool SceneManager::readBuildList(std::vector<std::string>& errors) {
 
 const std::vector<std::string>& SceneManager::buildList() {
     std::vector<std::string> errors;
-    if (!readBuildList(errors))
-        for (const auto& e : errors)
-            engine_.log().error(e);
+    readBuildList(errors);
+    for (const auto& e : errors)
+        engine_.log().error(e);
     return *build_;
 }
 
 std::optional<std::string> SceneManager::sceneNameAt(int index) {
     const auto& list = buildList();
-    if (index < 0 || index >= static_cast<int>(list.size())) return std::nullopt;
+    if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<std::size_t>(index)].empty())
+        return std::nullopt;
     return list[static_cast<std::size_t>(index)];
 }
 
 int SceneManager::buildIndexOf(const std::string& name) const {
     if (!build_) const_cast<SceneManager*>(this)->buildList();
+    if (name.empty()) return -1; // an empty slot of the list is no scene
     auto it = std::find(build_->begin(), build_->end(), name);
     return it == build_->end() ? -1 : static_cast<int>(it - build_->begin());
 }
 
 void SceneManager::load(const std::string& name) {
     if (!sceneFile(name)) {
-        engine_.log().error("scene \"" + name + "\" cannot be loaded: no such scene");
+        engine_.log().error("scene \"" + clipped(name) + "\" cannot be loaded: no such scene");
         return;
     }
     pending_ = name;
@@ -116,7 +125,7 @@ bool SceneManager::applyPendingLoad() {
 bool SceneManager::loadNow(const std::string& name, std::vector<std::string>& errors) {
     auto file = sceneFile(name);
     if (!file) {
-        errors.push_back("scene \"" + oneLine(name) + "\": no such scene" +
+        errors.push_back("scene \"" + oneLine(clipped(name)) + "\": no such scene" +
                          (validName(name) ? "" : " (a scene name has no path separators)"));
         return false;
     }
@@ -151,17 +160,24 @@ SceneObject* SceneManager::templateRoot(const std::string& name, std::vector<std
         templates_.erase(it);
     }
     if (!validName(name)) {
-        errors.push_back("\"" + oneLine(name) + "\" is not a template name");
+        errors.push_back("\"" + oneLine(clipped(name)) + "\" is not a template name");
         return nullptr;
     }
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) != loadingTemplates_.end()) {
-        errors.push_back("template \"" + oneLine(name) + "\" contains itself");
+        errors.push_back("template \"" + oneLine(clipped(name)) + "\" contains itself");
+        return nullptr;
+    }
+    // Each template that uses another loads it inside its own load: a chain of files, each within the
+    // nesting limit, must not add up to a walk that leaves the stack.
+    if (loadingTemplates_.size() >= kMaxTemplateChain) {
+        errors.push_back("template \"" + oneLine(clipped(name)) + "\": templates use one another more than " +
+                         std::to_string(kMaxTemplateChain) + " deep");
         return nullptr;
     }
     fs::path file = templateFile(name);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-        errors.push_back("no template named \"" + oneLine(name) + "\"");
+        errors.push_back("no template named \"" + oneLine(clipped(name)) + "\"");
         return nullptr;
     }
     loadingTemplates_.push_back(name);
@@ -198,7 +214,7 @@ std::vector<std::string> SceneManager::allTemplateNames() const {
 bool SceneManager::checkScene(const std::string& name, std::vector<std::string>& errors) {
     auto file = sceneFile(name);
     if (!file) {
-        errors.push_back("scene \"" + oneLine(name) + "\": no such scene");
+        errors.push_back("scene \"" + oneLine(clipped(name)) + "\": no such scene");
         return false;
     }
     std::size_t before = errors.size();

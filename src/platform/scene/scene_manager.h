@@ -66,6 +66,7 @@ private:
     std::optional<std::vector<std::string>> build_;
     std::map<std::string, Ref<SceneObject>> templates_;
     std::vector<std::string> loadingTemplates_; // cycle guard
+    static constexpr std::size_t kMaxTemplateChain = 32;
 };
 
 } // namespace ks

@@ -41,6 +41,7 @@ struct HandlerInfo {
     std::string name;
     HandlerArg::Kind arg = HandlerArg::Kind::None;
     std::function<void(Component&, const HandlerArg&)> call;
+    bool endsProgram = false; // it quits the game: random input (the soak's monkey) leaves it alone
 };
 
 struct StaticFieldInfo {

@@ -41,6 +41,9 @@ public:
     virtual void setVolume(int voice, float volume) = 0;
     virtual void setPan(int voice, float pan) = 0;
     virtual void setLoop(int voice, bool loop) = 0;
+    // Playback speed of a looping voice, 0.25..3 (an engine's revs); other voices play at their clip's
+    // rate. A voice starts at 1.
+    virtual void setPitch(int voice, float pitch) = 0;
     // A paused voice still counts as playing.
     virtual bool isPlaying(int voice) const = 0;
 

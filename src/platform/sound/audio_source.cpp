@@ -21,8 +21,9 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::setVolume(float v) {
+    // Sent to the device with every other change at the end of the frame: a value that a later step of
+    // the same frame overrides is never heard, however the audio thread's buffers fall.
     volume = std::clamp(v, 0.0f, 1.0f);
-    if (AudioSystem* a = engine().subsystem<AudioSystem>()) a->refresh(*this);
 }
 
 float AudioSource::time() const {

@@ -14,7 +14,7 @@ class AudioSource : public Component {
 public:
     AudioClipRef clip;
     float volume = 1; // 0..1
-    float pitch = 1;  // kept for scenes; the sound devices play at the clip's own rate
+    float pitch = 1;  // speed of a looping clip, 0.25..3; a clip played once keeps its own rate
     bool loop = false;
     bool playOnAwake = false; // plays whenever the source becomes active and enabled
     float spatialBlend = 0;   // 0 = 2D .. 1 = 3D
@@ -26,6 +26,7 @@ public:
     void stop();
     // True from play until the clip ends (never ends while looping); a paused listener keeps it true.
     bool isPlaying() const;
+    // 0..1; heard from the end of this frame.
     void setVolume(float v);
     // Seconds into the clip.
     float time() const;
@@ -40,7 +41,7 @@ private:
     bool playing_ = false;
     bool oneShot_ = false; // a temporary object that goes when its clip ends
     double elapsed_ = 0;
-    float sentVolume_ = -1, sentPan_ = 2;
+    float sentVolume_ = -1, sentPan_ = 2, sentPitch_ = 1;
     bool sentLoop_ = false;
 };
 

@@ -126,7 +126,9 @@ void AudioSystem::play(AudioSource& s, const char* event) {
     s.sentVolume_ = volume;
     s.sentPan_ = pan;
     s.sentLoop_ = s.loop;
+    s.sentPitch_ = 1; // a voice starts at its clip's rate
     s.playing_ = device_->isPlaying(s.voice_);
+    refresh(s);
 }
 
 void AudioSystem::stop(AudioSource& s, bool rec) {
@@ -147,6 +149,8 @@ void AudioSystem::refresh(AudioSource& s) {
     if (volume != s.sentVolume_) device_->setVolume(s.voice_, s.sentVolume_ = volume);
     if (pan != s.sentPan_) device_->setPan(s.voice_, s.sentPan_ = pan);
     if (s.loop != s.sentLoop_) device_->setLoop(s.voice_, s.sentLoop_ = s.loop);
+    const float pitch = std::isfinite(s.pitch) ? std::clamp(s.pitch, 0.25f, 3.0f) : 1.0f;
+    if (pitch != s.sentPitch_) device_->setPitch(s.voice_, s.sentPitch_ = pitch);
 }
 
 void AudioSystem::beginFrame(Engine& engine) {
@@ -157,7 +161,7 @@ void AudioSystem::beginFrame(Engine& engine) {
     for (AudioSource* s : sources) {
         if (!s->playing_) continue;
         if (!listenerPaused_) {
-            s->elapsed_ += dt;
+            s->elapsed_ += s->loop ? dt * s->sentPitch_ : dt;
             float len = s->clip ? s->clip->length() : 0.0f;
             if (s->loop && len > 0) s->elapsed_ = std::fmod(s->elapsed_, static_cast<double>(len));
         }

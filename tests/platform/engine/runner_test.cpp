@@ -42,7 +42,7 @@ TEST_F(Runner, TwoRunsOfAnExampleWithTheSameScriptGiveIdenticalDumps) {
         EXPECT_FALSE(a.empty());
         EXPECT_EQ(a, b) << scene;
     }
-    auto d = nlohmann::json::parse(readAll(dir / "d0"));
+    auto d = kstest::readSceneDump(dir / "d0");
     EXPECT_EQ(d["scene"], "Spinning");
     EXPECT_EQ(d["frame"], 150);
     EXPECT_EQ(d["prefs"]["CASH_TOTAL"]["int"], 500);
@@ -66,7 +66,7 @@ TEST_F(Runner, TheMonkeyFromOneSeedPlaysTheSameGameTwice) {
 TEST_F(Runner, DumpShowsTemplateCopiesTheirFieldsAndClassLevelFields) {
     std::string args = "--headless --scene Spawning --seconds 1.2 --dump " + (dir / "d").string() + assets;
     ASSERT_EQ(run(args, dir / "err"), 0) << readAll(dir / "err");
-    auto d = nlohmann::json::parse(readAll(dir / "d"));
+    auto d = kstest::readSceneDump(dir / "d");
     EXPECT_EQ(d["frame"], 72);
     EXPECT_EQ(d["statics"]["Spawner.totalSpawned"], 3); // at 0, 0.5 and 1.0 s
     int crates = 0;

@@ -12,7 +12,7 @@ namespace {
 using test::expectEntries;
 using test::expectHolds;
 
-enum class Kind { Memory, Sqlite };
+enum class Kind { Memory, Sqlite, SqliteInline };
 
 class PrefStoreContract : public ::testing::TestWithParam<Kind> {
 protected:
@@ -20,7 +20,8 @@ protected:
         if (GetParam() == Kind::Memory)
             store_ = std::make_unique<MemoryPrefStore>();
         else
-            store_ = SqlitePrefStore::open(folder_ / "prefs.sqlite", warnings_.sink());
+            store_ = SqlitePrefStore::open(folder_ / "prefs.sqlite", warnings_.sink(),
+                                           {.background = GetParam() == Kind::Sqlite});
     }
     void TearDown() override { EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front(); }
 
@@ -80,8 +81,13 @@ TEST_P(PrefStoreContract, EntriesAreSortedByKeyBytes) {
     EXPECT_EQ(keys, (std::vector<std::string>{"", "B", "a", "a0", "b", "\xC3\xA9"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreContract, ::testing::Values(Kind::Memory, Kind::Sqlite),
-                         [](const auto& info) { return info.param == Kind::Memory ? "Memory" : "Sqlite"; });
+INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreContract,
+                         ::testing::Values(Kind::Memory, Kind::Sqlite, Kind::SqliteInline),
+                         [](const auto& info) {
+                             return info.param == Kind::Memory   ? "Memory"
+                                    : info.param == Kind::Sqlite ? "Sqlite"
+                                                                 : "SqliteInline";
+                         });
 
 } // namespace
 } // namespace ks

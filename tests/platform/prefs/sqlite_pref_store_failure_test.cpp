@@ -76,6 +76,7 @@ void expectFailedWritesCatchUp(SqlitePrefStore& store, test::WarningLog& warning
     store.setString("STR_CRNTGUN", "2");
     store.deleteKey("LVL_Unlocked0");
     store.setFloat("volume", 0.5f);
+    EXPECT_FALSE(store.flush());
     ASSERT_EQ(warnings.lines.size(), 1u);
     EXPECT_TRUE(mentions(warnings.lines[0], store.path().string() + ":")) << warnings.lines[0];
     EXPECT_TRUE(mentions(warnings.lines[0], sqliteSays)) << warnings.lines[0];
@@ -86,6 +87,7 @@ void expectFailedWritesCatchUp(SqlitePrefStore& store, test::WarningLog& warning
 
     allow();
     store.setInt("MODE_Current", 1);
+    EXPECT_TRUE(store.flush());
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_EQ(warnings.lines.size(), 1u) << warnings.lines.back();
 }
@@ -106,17 +108,20 @@ void expectOnDiskAfterCatchUp(const std::filesystem::path& path) {
 }
 
 TEST(SqlitePrefStoreFailure, FullDiskKeepsTheGameGoingAndCatchesUp) {
-    test::TempFolder folder;
-    const auto path = folder / "prefs.sqlite";
-    test::WarningLog warnings;
-    {
-        auto store = SqlitePrefStore::open(path, warnings.sink());
-        writeFirstSession(*store);
-        auto full = std::make_unique<NoRoomForWrites>();
-        expectFailedWritesCatchUp(
-            *store, warnings, [&] { full.reset(); }, "disk");
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "writing in the background" : "writing inline");
+        test::TempFolder folder;
+        const auto path = folder / "prefs.sqlite";
+        test::WarningLog warnings;
+        {
+            auto store = SqlitePrefStore::open(path, warnings.sink(), {.background = background});
+            writeFirstSession(*store);
+            auto full = std::make_unique<NoRoomForWrites>();
+            expectFailedWritesCatchUp(
+                *store, warnings, [&] { full.reset(); }, "disk");
+        }
+        expectOnDiskAfterCatchUp(path);
     }
-    expectOnDiskAfterCatchUp(path);
 }
 
 TEST(SqlitePrefStoreFailure, ReadOnlyFileOrFolderKeepsValuesReadable) {

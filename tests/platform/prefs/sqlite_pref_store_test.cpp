@@ -4,6 +4,7 @@
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ks {
@@ -49,16 +50,18 @@ TEST_F(SqlitePrefStoreTest, ValuesSurviveARestartExactly) {
     EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
 }
 
-// The child commits its writes and dies by SIGKILL at once: no destructor, no exit handler runs, so only
-// what each setter committed before returning can be found afterwards.
-TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
+// The child makes its writes, waits for the store's acknowledgement (flush), makes more writes and dies by
+// SIGKILL at once: no destructor, no exit handler runs. Every acknowledged write is found afterwards, and
+// of the later ones exactly the first few, in order.
+TEST_F(SqlitePrefStoreTest, KillAfterFlushLosesNoAcknowledgedWrite) {
     constexpr int kRounds = 20;
     constexpr int kKeys = 4;
+    constexpr int kLater = 40;
     for (int round = 0; round < kRounds; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            auto store = SqlitePrefStore::open(path_, {});
+            auto store = SqlitePrefStore::open(path_, {}, {.background = round % 4 != 3});
             for (int k = 0; k < kKeys; ++k) {
                 const std::string suffix = std::to_string(k);
                 store->setInt("LVL_Unlocked" + suffix, round * 100 + k);
@@ -66,6 +69,9 @@ TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
                 store->setString("STR_NAME" + suffix, "round " + std::to_string(round));
             }
             if (round % 2 == 1) store->deleteKey("LVL_Unlocked0");
+            if (!store->flush()) _exit(3);
+            for (int i = 0; i < kLater; ++i)
+                store->setInt("later" + std::to_string(i), round);
             raise(SIGKILL);
         }
         int status = 0;
@@ -83,6 +89,64 @@ TEST_F(SqlitePrefStoreTest, KillRightAfterSetLosesNothing) {
             EXPECT_EQ(store->getFloat("speed" + suffix, -1.0f),
                       static_cast<float>(round) + 0.25f * static_cast<float>(k));
             EXPECT_EQ(store->getString("STR_NAME" + suffix), "round " + std::to_string(round));
+        }
+        // The writes after the acknowledgement: those of this round form an unbroken run from the first.
+        int run = 0;
+        while (run < kLater && store->getInt("later" + std::to_string(run), -1) == round)
+            ++run;
+        for (int i = run; i < kLater; ++i)
+            EXPECT_NE(store->getInt("later" + std::to_string(i), -1), round)
+                << "later" << i << " without later" << run;
+    }
+    EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
+}
+
+// The child writes on and on, waiting for the store's acknowledgement (flush) after every tenth write and
+// telling the parent through a pipe; the parent kills it by SIGKILL at a random moment. Every acknowledged
+// write is in the store afterwards, and the store holds exactly the effect of the first N writes.
+TEST_F(SqlitePrefStoreTest, ARandomKillLosesNoAcknowledgedWrite) {
+    constexpr int kRounds = 20;
+    constexpr int kKeys = 8; // write i sets "k<i % 8>" to i
+    std::mt19937 rng(20261226);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove_all(path_.parent_path());
+        int acks[2];
+        ASSERT_EQ(pipe(acks), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(acks[0]);
+            auto store = SqlitePrefStore::open(path_, {});
+            for (std::int32_t i = 0; i < 1000000; ++i) {
+                store->setInt("k" + std::to_string(i % kKeys), i);
+                if (i % 10 == 9 && store->flush() && write(acks[1], &i, sizeof i) != sizeof i) _exit(2);
+            }
+            _exit(3);
+        }
+        close(acks[1]);
+        std::int32_t acked = -1;
+        ASSERT_EQ(read(acks[0], &acked, sizeof acked), static_cast<ssize_t>(sizeof acked))
+            << "no write acknowledged";
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+        for (std::int32_t next = 0; read(acks[0], &next, sizeof next) == static_cast<ssize_t>(sizeof next);)
+            acked = next;
+        close(acks[0]);
+
+        auto store = open();
+        std::int32_t last = -1; // the last write the store shows
+        for (int k = 0; k < kKeys; ++k)
+            last = std::max(last, store->getInt("k" + std::to_string(k), -1));
+        EXPECT_GE(last, acked) << "an acknowledged write is gone";
+        for (int k = 0; k < kKeys; ++k) {
+            // After writes 0..last, key k holds the last i <= last with i % 8 == k.
+            const std::int32_t expected = last < k ? -1 : last - (last - k) % kKeys;
+            EXPECT_EQ(store->getInt("k" + std::to_string(k), -1), expected) << "k" << k << ", last " << last;
         }
     }
     EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
@@ -145,6 +209,39 @@ void truncateStore(const std::filesystem::path& path, double keep) {
     writeFile(path, bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * keep)));
 }
 
+// The listener hears of each write once it is in the file, on the owner's thread: inline before the setter
+// returns; in the background from the store's next call after the writer's thread got it through. What it
+// heard of is in the file when read by another connection at that moment.
+TEST_F(SqlitePrefStoreTest, TheCommitListenerHearsOfWritesOnceTheyAreInTheFile) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "inline");
+        std::filesystem::remove_all(path_.parent_path());
+        auto store = SqlitePrefStore::open(path_, warnings_.sink(), {.background = background});
+        const auto owner = std::this_thread::get_id();
+        int heard = 0;
+        std::int32_t inFile = -1;
+        store->setCommitListener([&] {
+            EXPECT_EQ(std::this_thread::get_id(), owner);
+            ++heard;
+            inFile = SqlitePrefStore::open(path_, {}, {.background = false})->getInt("lap", -1);
+        });
+        store->setInt("lap", 1);
+        if (background) {
+            EXPECT_TRUE(store->flush());
+        }
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(inFile, 1);
+        store->setInt("lap", 1); // unchanged: nothing new to write, nothing to hear
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(heard, 1);
+        store->setInt("lap", 2);
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(heard, 2);
+        EXPECT_EQ(inFile, 2);
+    }
+    EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
+}
+
 TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
     struct Case {
         const char* name;
@@ -154,7 +251,7 @@ TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
     const Case cases[] = {
         {"random bytes", [](const auto& p) { writeFile(p, randomBytes(8192)); }, "not a database"},
         {"text file", [](const auto& p) { writeFile(p, "volume=10\n"); }, "not a database"},
-        {"foreign database", writeForeignDatabase, "other tables"},
+        {"foreign database", writeForeignDatabase, "it has no prefs table"},
         {"cut inside the header", [](const auto& p) { truncateStore(p, 0.001); }, ""},
         {"cut in half", [](const auto& p) { truncateStore(p, 0.5); }, ""},
         {"cut near the end", [](const auto& p) { truncateStore(p, 0.9); }, "integrity check"},

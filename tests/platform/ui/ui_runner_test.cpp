@@ -29,7 +29,7 @@ protected:
                                        (tmp.dir() / "dump.json").string() + " --assets " + tmp.dir().string(),
                                    tmp.dir() / "err");
     }
-    nlohmann::json dump() { return nlohmann::json::parse(readAll(tmp.dir() / "dump.json")); }
+    nlohmann::json dump() { return kstest::readSceneDump(tmp.dir() / "dump.json"); }
     std::string errors() { return readAll(tmp.dir() / "err"); }
     // The field of the first component of that type on the object at `path`.
     nlohmann::json field(const nlohmann::json& d, const std::string& path, const std::string& type,

@@ -239,6 +239,30 @@ TEST_F(MixerRecording, ClipsAtOtherRatesKeepTheirPitch) {
     }
 }
 
+TEST_F(MixerRecording, PitchSpeedsALoopingVoiceUpOrDown) {
+    const int voice = device_->createVoice();
+    device_->play(voice, tone("hum", 1.0f, 500.0f), true, 1.0f, 0.0f);
+    for (float pitch : {1.5f, 0.7f, 1.0f, 2.0f}) {
+        device_->setPitch(voice, pitch);
+        const size_t start = settled();
+        waitForRecording(start + kBytesPerSecond / 2);
+        const size_t end = recordedBytes();
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int crossings = 0;
+        int16_t prev = 0;
+        for (size_t i = start; i + 3 < std::min(end, raw.size()); i += 4) {
+            int16_t l;
+            std::memcpy(&l, raw.data() + i, 2);
+            if (prev < 0 && l >= 0) ++crossings;
+            prev = l;
+        }
+        const double seconds = static_cast<double>(std::min(end, raw.size()) - start) / kBytesPerSecond;
+        EXPECT_NEAR(crossings / seconds, 500.0 * pitch, 12.0) << "pitch " << pitch;
+    }
+    EXPECT_TRUE(device_->isPlaying(voice));
+}
+
 TEST_F(MixerRecording, LoopFlagDecidesWhetherTheVoiceEnds) {
     const ClipData clip = tone("beep", 0.3f, 660.0f);
     const size_t clipBytes = static_cast<size_t>(0.3 * kBytesPerSecond);
@@ -305,6 +329,34 @@ TEST_F(MixerRecording, VoicesGrowBeyondTheFirstChannelsAndStaleIdsAreHarmless) {
     std::string error;
     EXPECT_FALSE(SdlMixerDevice::open(error));
     EXPECT_EQ(error, "sound device: already open in this process");
+}
+
+TEST_F(MixerRecording, ManyLoudVoicesSumUnderTheCeilingAndOneVoiceKeepsItsLevel) {
+    // One voice alone comes out at its own level: the headroom is made up again after the mix.
+    const int solo = device_->createVoice();
+    device_->play(solo, tone("solo", 1.0f, 300.0f), true, 1.0f, 0.0f);
+    size_t from = settled();
+    waitForRecording(from + kBytesPerSecond / 2);
+    const size_t soloEnd = recordedBytes();
+    device_->stop(solo);
+
+    // Eight tones of 0.5 peak, in phase at the start: their sum reaches 4 times full scale.
+    std::vector<int> voices;
+    for (int i = 0; i < 8; ++i) {
+        voices.push_back(device_->createVoice());
+        device_->play(voices.back(), tone("loud" + std::to_string(i), 1.0f, 200.0f + 100.0f * i), true, 1.0f,
+                      0.0f);
+    }
+    const size_t loudFrom = settled();
+    waitForRecording(loudFrom + kBytesPerSecond / 2);
+    const Stereo rec = finish();
+    EXPECT_NEAR(peak(rec.left, from / 4, soloEnd / 4), 0.5f, 0.01f);
+    EXPECT_NEAR(rms(rec.left, from / 4, soloEnd / 4), 0.5f / std::sqrt(2.0f), 0.01f);
+    // Nothing anywhere in the recording reaches -1 dBFS, and the loud part is limited, not silenced.
+    const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
+    EXPECT_LT(peak(rec.left, 0, rec.left.size()), ceiling);
+    EXPECT_LT(peak(rec.right, 0, rec.right.size()), ceiling);
+    EXPECT_GT(peak(rec.left, loudFrom / 4, rec.left.size()), 0.75f);
 }
 
 TEST_F(MixerRecording, AClipReusingANameStopsVoicesPlayingTheOldSamples) {

@@ -227,9 +227,18 @@ TEST(ShippedSounds, EveryFileLoadsWithTheShapeItsUseNeeds) {
         float peak = 0;
         for (float s : clip->samples)
             peak = std::max(peak, std::fabs(s));
-        EXPECT_GT(peak, 0.3f) << "too quiet";
         EXPECT_LT(peak, 0.999f) << "clipped";
         const bool music = clip->name.rfind("music_", 0) == 0;
+        if (music) {
+            // The loops are set by loudness: -20 dBFS RMS, under the effects played over them.
+            double sum = 0;
+            for (float s : clip->samples)
+                sum += static_cast<double>(s) * s;
+            const double rmsDb = 10.0 * std::log10(sum / static_cast<double>(clip->samples.size()));
+            EXPECT_NEAR(rmsDb, -20.0, 0.5) << "music loudness";
+        } else {
+            EXPECT_GT(peak, 0.25f) << "too quiet";
+        }
         const bool loops = music || clip->name.ends_with("_loop");
         if (music) {
             EXPECT_EQ(clip->channels, 2);

@@ -1,5 +1,6 @@
 #include "platform/backends/headless/headless_audio_device.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ks {
@@ -62,6 +63,10 @@ void HeadlessAudioDevice::setLoop(int voice, bool loop) {
     if (Voice* v = find(voice)) v->loop = loop;
 }
 
+void HeadlessAudioDevice::setPitch(int voice, float pitch) {
+    if (Voice* v = find(voice)) v->pitch = std::clamp(pitch, 0.25f, 3.0f);
+}
+
 bool HeadlessAudioDevice::isPlaying(int voice) const {
     const Voice* v = this->voice(voice);
     return v && v->playing;
@@ -71,7 +76,7 @@ void HeadlessAudioDevice::advance(double seconds) {
     if (paused_ || seconds <= 0) return;
     for (Voice& v : voices_) {
         if (!v.alive || !v.playing) continue;
-        v.position += seconds;
+        v.position += v.loop ? seconds * v.pitch : seconds;
         if (v.position < v.length) continue;
         if (v.loop) {
             v.position = std::fmod(v.position, v.length);

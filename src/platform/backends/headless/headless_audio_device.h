@@ -15,7 +15,7 @@ public:
         bool alive = false;
         bool playing = false;
         bool loop = false;
-        float volume = 1, pan = 0;
+        float volume = 1, pan = 0, pitch = 1;
         double position = 0, length = 0; // seconds
         std::string clip;
     };
@@ -27,6 +27,7 @@ public:
     void setVolume(int voice, float volume) override;
     void setPan(int voice, float pan) override;
     void setLoop(int voice, bool loop) override;
+    void setPitch(int voice, float pitch) override;
     bool isPlaying(int voice) const override;
     void setMasterVolume(float volume) override { masterVolume_ = volume; }
     void setPaused(bool paused) override { paused_ = paused; }

@@ -62,6 +62,13 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& error) {
     deviceOpen = true;
     device->allocatedChannels_ = Mix_AllocateChannels(kFirstChannels);
     Mix_MasterVolume(MIX_MAX_VOLUME);
+    OutputLimiter::Settings limit;
+    limit.channels = kChannels;
+    limit.sampleRate = kSampleRate;
+    limit.makeupGain = 1.0f / kHeadroom;
+    limit.ceiling = kCeiling;
+    device->limiter_ = std::make_unique<OutputLimiter>(limit);
+    Mix_SetPostMix(&SdlMixerDevice::postMix, device.get());
     error.clear();
     return device;
 }
@@ -69,9 +76,18 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::open(std::string& error) {
 SdlMixerDevice::~SdlMixerDevice() {
     // Halt first: the chunks belong to this object and must not be mixed once it is gone.
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
+}
+
+void SdlMixerDevice::postMix(void* self, Uint8* stream, int len) {
+    auto* device = static_cast<SdlMixerDevice*>(self);
+    const size_t frames = static_cast<size_t>(std::max(len, 0)) / kFrameBytes;
+    // The stream is the mixer's own buffer of native-endian 16-bit samples, suitably aligned.
+    device->limiter_->process(reinterpret_cast<int16_t*>(stream), frames);
+    device->framesMixed_.fetch_add(frames, std::memory_order_relaxed);
 }
 
 SdlMixerDevice::Voice* SdlMixerDevice::find(int voice) const {
@@ -118,6 +134,8 @@ SdlMixerDevice::CachedClip* SdlMixerDevice::cache(const ClipData& clip) {
             if (!v || v->clip != slot.get()) continue;
             Mix_HaltChannel(static_cast<int>(i));
             v->clip = nullptr;
+            v->source = nullptr;
+            v->resampled = false;
             v->pending = nullptr;
             v->partial.reset();
         }
@@ -141,7 +159,7 @@ SdlMixerDevice::CachedClip* SdlMixerDevice::cache(const ClipData& clip) {
         const float frac = static_cast<float>(t - static_cast<double>(i0));
         for (size_t c = 0; c < static_cast<size_t>(kChannels); ++c) {
             const float x = sample(i0, c) + (sample(i1, c) - sample(i0, c)) * frac;
-            const int16_t s = toS16(x);
+            const int16_t s = toS16(x * kHeadroom);
             std::memcpy(made->data.pcm.data() + j * kFrameBytes + c * sizeof s, &s, sizeof s);
         }
     }
@@ -159,7 +177,35 @@ SdlMixerDevice::CachedClip* SdlMixerDevice::cache(const ClipData& clip) {
 
 void SdlMixerDevice::applyEffects(int voice, Voice& v) {
     Mix_RegisterEffect(voice, countMixedBytes, nullptr, &v.bytesMixed);
+    // Before the panning, which works on what the resampler gives.
+    if (v.resampled) Mix_RegisterEffect(voice, &SdlMixerDevice::resample, nullptr, &v);
     applyPanning(voice, v.pan);
+}
+
+void SdlMixerDevice::resample(int, void* stream, int len, void* voice) {
+    auto& v = *static_cast<Voice*>(voice);
+    const CachedClip* clip = v.source.load(std::memory_order_acquire);
+    if (!clip || clip->frames == 0) return;
+    const double step = v.pitch.load(std::memory_order_relaxed);
+    const double frames = static_cast<double>(clip->frames);
+    const auto* pcm = reinterpret_cast<const int16_t*>(clip->data.pcm.data());
+    auto* out = static_cast<int16_t*>(stream);
+    const size_t n = static_cast<size_t>(std::max(len, 0)) / kFrameBytes;
+    // A place given by the main thread is taken up once, before the first piece.
+    if (const int64_t seek = v.seekFrame.exchange(-1); seek >= 0) v.readFrame = static_cast<double>(seek);
+    double at = v.readFrame;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t i0 = static_cast<size_t>(at);
+        const size_t i1 = i0 + 1 < clip->frames ? i0 + 1 : 0; // the loop comes round
+        const double frac = at - static_cast<double>(i0);
+        for (size_t c = 0; c < static_cast<size_t>(kChannels); ++c) {
+            const double a = pcm[i0 * kChannels + c], b = pcm[i1 * kChannels + c];
+            out[i * kChannels + c] = static_cast<int16_t>(std::lround(a + (b - a) * frac));
+        }
+        at += step;
+        if (at >= frames) at -= frames * std::floor(at / frames);
+    }
+    v.readFrame = at;
 }
 
 void SdlMixerDevice::start(int voice, Voice& v, Mix_Chunk* chunk, bool loop, size_t startFrame,
@@ -197,6 +243,10 @@ void SdlMixerDevice::start(int voice, Voice& v, Mix_Chunk* chunk, bool loop, siz
 void SdlMixerDevice::play(int voice, const ClipData& clip, bool loop, float volume, float pan) {
     Voice* v = find(voice);
     if (!v) return;
+    // A new start plays at the clip's own rate until a pitch is set again.
+    Mix_HaltChannel(voice);
+    v->resampled = false;
+    v->pitch = 1.0f;
     v->loop = loop;
     v->volume = std::clamp(volume, 0.0f, 1.0f);
     v->pan = std::clamp(pan, -1.0f, 1.0f);
@@ -242,6 +292,7 @@ void SdlMixerDevice::setLoop(int voice, bool loop) {
     Voice* v = find(voice);
     if (!v || v->loop == loop) return;
     v->loop = loop;
+    if (!loop) v->resampled = false; // the rest of a pass plays at the clip's rate, to its end
     if (!v->clip || !Mix_Playing(voice)) return;
 
     CachedClip& clip = *v->clip;
@@ -266,6 +317,22 @@ void SdlMixerDevice::setLoop(int voice, bool loop) {
     next->chunk.volume = MIX_MAX_VOLUME;
     start(voice, *v, &next->chunk, loop, at, true);
     v->partial = std::move(next); // the old partial chunk, if any, is no longer mixed
+}
+
+void SdlMixerDevice::setPitch(int voice, float pitch) {
+    Voice* v = find(voice);
+    if (!v) return;
+    v->pitch = std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.25f, 3.0f);
+    if (v->resampled || !v->loop || !v->clip || pitch == 1.0f || !Mix_Playing(voice)) return;
+    // From here on the resampler takes over where the channel is; once on, it stays on until the
+    // voice starts again, so a pitch passing through 1 does not jump.
+    v->source = v->clip;
+    v->seekFrame = static_cast<int64_t>(positionFrames(*v));
+    v->resampled = true;
+    Mix_RegisterEffect(voice, &SdlMixerDevice::resample, nullptr, v);
+    // Panning must come after the resampler: take it off and put it back.
+    Mix_SetPanning(voice, 255, 255);
+    applyPanning(voice, v->pan);
 }
 
 bool SdlMixerDevice::isPlaying(int voice) const {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/app/output_file.h"
 #include "platform/app/runner.h"
 #include "platform/app/script_player.h"
 #include "platform/backends/gles/gles_renderer.h"
@@ -154,11 +155,10 @@ bool WindowedSession::frame() {
 int WindowedSession::finish() {
     if (!options_.record.empty()) {
         // The replayable script of what the player did.
-        std::FILE* out = std::fopen(options_.record.c_str(), "w");
-        if (out) {
-            std::string text = player_->recording().dump(1);
-            std::fwrite(text.data(), 1, text.size(), out);
-            std::fclose(out);
+        std::string error;
+        if (!writeOutputFile(options_.record, player_->recording().dump(1) + "\n", error)) {
+            std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+            if (exitCode_ == kExitOk) exitCode_ = kExitFailure;
         }
     }
     return exitCode_;

@@ -1,10 +1,14 @@
 #include "platform/backends/sqlite/sqlite_pref_file.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -13,7 +17,7 @@ namespace ks {
 namespace {
 
 constexpr int kApplicationId = 0x4B535046; // "KSPF": tells our file from any other SQLite database
-constexpr int kBusyTimeoutMs = 2000;       // long enough for another process's commit, short for a frame
+constexpr int kOpenBusyTimeoutMs = 2000;   // at start: long enough for another process's commit
 
 std::string sideFile(const std::filesystem::path& path, const char* suffix) {
     return path.string() + suffix;
@@ -84,9 +88,14 @@ bool SqlitePrefFile::readOnly() const {
     return sqlite3_db_readonly(db_.get(), "main") != 0;
 }
 
+void SqlitePrefFile::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_.get(), milliseconds);
+}
+
 PrefFileError SqlitePrefFile::failure(int rc) const {
     PrefFileError error;
     error.message = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
+    error.busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -94,6 +103,17 @@ PrefFileError SqlitePrefFile::failure(int rc) const {
         break;
     case SQLITE_READONLY:
         error.fault = PrefFileFault::ReadOnly;
+        break;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        // SQLite says "disk I/O error" when it cannot make room for its shared-memory file.
+        if (const int e = db_ ? sqlite3_system_errno(db_.get()) : 0;
+            (rc & 0xff) == SQLITE_FULL || e == ENOSPC || e == EDQUOT) {
+            error.fault = PrefFileFault::DiskFull;
+            error.message = "the disk is full (" + error.message + ")";
+        } else {
+            error.fault = PrefFileFault::Unavailable;
+        }
         break;
     case SQLITE_ERROR:
         // A header field no SQLite version writes (such as the schema format) is damage that stays.
@@ -108,7 +128,10 @@ PrefFileError SqlitePrefFile::failure(int rc) const {
 
 int SqlitePrefFile::run(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) lastError_ = sqlite3_errmsg(db_.get());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        lastError_ = sqlite3_errmsg(db_.get());
+        lastRc_ = rc;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc;
@@ -123,7 +146,7 @@ std::optional<PrefFileError> SqlitePrefFile::connect(Access access) {
         std::error_code ec;
         if (std::filesystem::file_size(sideFile(path_, "-wal"), ec) > 0 && !ec)
             return PrefFileError{PrefFileFault::Unavailable,
-                                 "its write-ahead log cannot be read in a read-only folder"};
+                                 "its write-ahead log cannot be read without writing beside it"};
         rc = sqlite3_open_v2(snapshotUri(path_).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                              nullptr);
     } else {
@@ -133,11 +156,12 @@ std::optional<PrefFileError> SqlitePrefFile::connect(Access access) {
     db_.reset(raw);
     if (rc != SQLITE_OK) return failure(rc);
     sqlite3_extended_result_codes(db_.get(), 1);
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_.get(), kOpenBusyTimeoutMs);
 
-    bool empty = false;
-    if (auto error = checkContents(empty)) return error;
-    if (access == Access::Snapshot) return prepareStatements(!empty);
+    // Looked at before anything is changed, so a file that is refused is moved aside as it was found.
+    Layout layout;
+    if (auto error = patiently([&] { return inspectInTransaction(layout); })) return error;
+    if (access == Access::Snapshot) return prepareStatements(!layout.empty, false);
     if (readOnly()) {
         // A damaged header (a write version above 2) also makes SQLite open the file read-only; when the
         // disk would let us write, the file itself is at fault and keeping it would leave the game unsaved.
@@ -145,41 +169,76 @@ std::optional<PrefFileError> SqlitePrefFile::connect(Access access) {
             return PrefFileError{PrefFileFault::NotAStore,
                                  "it opens read-only although the file and its folder are writable"};
         // Nothing to read and nothing can be created: the same case as an unwritable folder.
-        if (empty) return PrefFileError{PrefFileFault::ReadOnly, sqlite3_errstr(SQLITE_READONLY)};
-        return prepareStatements(true);
+        if (layout.empty) return PrefFileError{PrefFileFault::ReadOnly, sqlite3_errstr(SQLITE_READONLY)};
+        return prepareStatements(true, !layout.needsMigration);
     }
-    if (int rc2 = sqlite3_exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr,
-                               nullptr, nullptr);
-        rc2 != SQLITE_OK)
-        return failure(rc2);
-    if (empty)
-        if (auto error = createTable()) return error;
-    return prepareStatements(true);
+    // Changing the journal mode gives up at once (no busy handler) while another process reads the file.
+    if (auto error = patiently([&]() -> std::optional<PrefFileError> {
+            const int rc2 = sqlite3_exec(db_.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL",
+                                         nullptr, nullptr, nullptr);
+            if (rc2 == SQLITE_OK) return std::nullopt;
+            return failure(rc2);
+        }))
+        return error;
+    if (layout.needsWrite())
+        if (auto error = patiently([&] { return repair(); })) return error;
+    return prepareStatements(true, true);
 }
 
-// Accepts a sound database that is empty (a new file) or holds exactly our table under our application id.
-std::optional<PrefFileError> SqlitePrefFile::checkContents(bool& empty) {
-    auto queryColumn = [&](const char* sql, std::vector<std::string>& out) -> int {
-        sqlite3_stmt* raw = nullptr;
-        int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
-        SqliteStatement statement(raw);
-        if (rc != SQLITE_OK) return rc;
-        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
-            out.push_back(columnText(statement.get(), 0));
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    };
-    auto notAStore = [](std::string why) { return PrefFileError{PrefFileFault::NotAStore, std::move(why)}; };
+std::optional<PrefFileError>
+SqlitePrefFile::patiently(const std::function<std::optional<PrefFileError>()>& step) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyTimeoutMs);
+    for (;;) {
+        auto error = step();
+        if (!error || !error->busy || std::chrono::steady_clock::now() >= until) return error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
-    std::vector<std::string> applicationId, objects, check;
-    if (int rc = queryColumn("PRAGMA application_id", applicationId); rc != SQLITE_OK) return failure(rc);
-    if (int rc = queryColumn("SELECT type || ' ' || name FROM sqlite_schema", objects); rc != SQLITE_OK)
+int SqlitePrefFile::query(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
+    SqliteStatement statement(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+        row(statement.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Reads the application id, the integrity check and the schema in one read transaction: another process
+// creating the store at the same moment is seen either before or after, never half way.
+std::optional<PrefFileError> SqlitePrefFile::inspectInTransaction(Layout& layout) {
+    if (int rc = sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return failure(rc);
-    const int id = applicationId.empty() ? 0 : std::stoi(applicationId.front());
-    empty = objects.empty();
+    auto error = inspect(layout);
+    sqlite3_exec(db_.get(), error ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return error;
+}
+
+// Accepts a sound database that is empty (a new file) or holds a usable `prefs` table, under our
+// application id or none (a backup restored from a dump loses it). SQLite's own tables, indexes and
+// triggers on the table, and other tables a user added are no reason to refuse the file.
+std::optional<PrefFileError> SqlitePrefFile::inspect(Layout& layout) {
+    layout = {};
+    auto notAStore = [](std::string why) { return PrefFileError{PrefFileFault::NotAStore, std::move(why)}; };
+    auto text = [](sqlite3_stmt* statement, int column) {
+        std::string out = columnText(statement, column);
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+
+    int id = 0;
+    if (int rc = query("PRAGMA application_id", [&](sqlite3_stmt* s) { id = sqlite3_column_int(s, 0); });
+        rc != SQLITE_OK)
+        return failure(rc);
     if (id != 0 && id != kApplicationId) return notAStore("it belongs to another application");
     // The full check, before anything is accepted: an empty schema can still sit on damaged pages, and
     // the quick one misses rows out of key order, which later lookups and writes then miss or duplicate.
-    if (int rc = queryColumn("PRAGMA integrity_check", check); rc != SQLITE_OK) {
+    std::vector<std::string> check;
+    if (int rc = query("PRAGMA integrity_check", [&](sqlite3_stmt* s) { check.push_back(columnText(s, 0)); });
+        rc != SQLITE_OK) {
         // The full check reads every row, so on a cut file it stops at the first missing page.
         PrefFileError error = failure(rc);
         if (error.fault == PrefFileFault::NotAStore) error.message = "integrity check: " + error.message;
@@ -187,40 +246,108 @@ std::optional<PrefFileError> SqlitePrefFile::checkContents(bool& empty) {
     }
     if (check != std::vector<std::string>{"ok"})
         return notAStore("integrity check: " + (check.empty() ? std::string("no answer") : check.front()));
-    if (empty) return std::nullopt;
-    if (id != kApplicationId || objects != std::vector<std::string>{"table prefs"})
-        return notAStore("it holds other tables");
 
-    std::vector<std::string> columns;
-    if (int rc = queryColumn("SELECT name FROM pragma_table_info('prefs')", columns); rc != SQLITE_OK)
+    std::string prefsType; // "table" or "view" when the file has an object named prefs
+    bool others = false;
+    if (int rc = query("SELECT type, name, tbl_name FROM sqlite_schema",
+                       [&](sqlite3_stmt* s) {
+                           const std::string type = text(s, 0), name = text(s, 1), table = text(s, 2);
+                           if (name.starts_with("sqlite_")) return; // ANALYZE's statistics, automatic indexes
+                           if (name == "prefs" && (type == "table" || type == "view"))
+                               prefsType = type;
+                           else if (table != "prefs")
+                               others = true;
+                       });
+        rc != SQLITE_OK)
         return failure(rc);
-    if (columns != std::vector<std::string>{"key", "value"}) return notAStore("its table has other columns");
+    if (prefsType.empty()) {
+        if (others) return notAStore("it has no prefs table");
+        layout.empty = true;
+        return std::nullopt;
+    }
+    if (prefsType == "view") return notAStore("its prefs table is a view");
+
+    struct Column {
+        std::string name, type;
+        int pk = 0;
+    };
+    std::vector<Column> columns;
+    if (int rc = query("SELECT name, type, pk FROM pragma_table_info('prefs')",
+                       [&](sqlite3_stmt* s) {
+                           columns.push_back({text(s, 0), text(s, 1), sqlite3_column_int(s, 2)});
+                       });
+        rc != SQLITE_OK)
+        return failure(rc);
+    auto find = [&](const char* name) -> const Column* {
+        for (const Column& c : columns)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    const Column* key = find("key");
+    const Column* value = find("value");
+    if (!key || !value)
+        return notAStore(std::string("its prefs table has no ") + (key ? "value" : "key") + " column");
+    // The shape this store writes: text keys that are the primary key, values with no declared type (so
+    // SQLite keeps each value's own type). Anything else with both columns is rebuilt into that shape.
+    const bool ours =
+        columns.size() == 2 && key->type == "text" && key->pk == 1 && value->type.empty() && value->pk == 0;
+    layout.needsMigration = !ours;
+    if (layout.needsMigration) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc = sqlite3_prepare_v2(db_.get(), "SELECT rowid FROM prefs", -1, &raw, nullptr);
+        const SqliteStatement probe(raw);
+        layout.hasRowid = rc == SQLITE_OK;
+    }
+    layout.needsId = id == 0;
     return std::nullopt;
 }
 
-std::optional<PrefFileError> SqlitePrefFile::createTable() {
+// Makes the file ready for this store in one write transaction, looking again under the write lock: a
+// new file gets the table, a restored backup its application id, a table of another shape is rebuilt.
+std::optional<PrefFileError> SqlitePrefFile::repair() {
+    auto exec = [&](const std::string& sql) {
+        return sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    auto fail = [&](int rc) {
+        PrefFileError error = failure(rc);
+        if (!sqlite3_get_autocommit(db_.get())) exec("ROLLBACK");
+        return error;
+    };
+    if (int rc = exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) return fail(rc);
+    Layout layout;
+    if (auto error = inspect(layout)) {
+        exec("ROLLBACK");
+        return error;
+    }
     // `value` has no declared type, so SQLite keeps each value's own storage class (no affinity).
-    const std::string sql =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id=" +
-        std::to_string(kApplicationId) + "; COMMIT";
-    const int rc = sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return std::nullopt;
-    PrefFileError error = failure(rc);
-    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    return error;
+    const char* create = "(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    std::string sql;
+    if (layout.empty) sql += std::string("CREATE TABLE prefs") + create + ";";
+    if (layout.needsMigration) {
+        // Rows copied in the order they were added, so of two rows with one key the later one wins.
+        sql +=
+            std::string("DROP TABLE IF EXISTS prefs_rebuilding; CREATE TABLE prefs_rebuilding") + create +
+            "; INSERT INTO prefs_rebuilding(key, value) SELECT key, value FROM prefs WHERE key IS NOT NULL" +
+            (layout.hasRowid ? " ORDER BY rowid" : "") +
+            " ON CONFLICT(key) DO UPDATE SET value = excluded.value;"
+            "DROP TABLE prefs; ALTER TABLE prefs_rebuilding RENAME TO prefs;";
+    }
+    if (layout.needsWrite()) sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+    if (int rc = exec(sql); rc != SQLITE_OK) return fail(rc);
+    if (int rc = exec("COMMIT"); rc != SQLITE_OK) return fail(rc);
+    return std::nullopt;
 }
 
-std::optional<PrefFileError> SqlitePrefFile::prepareStatements(bool withTable) {
+std::optional<PrefFileError> SqlitePrefFile::prepareStatements(bool withTable, bool forWriting) {
     std::vector<std::pair<SqliteStatement*, const char*>> wanted = {
         {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"}};
-    if (withTable) {
+    if (withTable) wanted.push_back({&selectAll_, "SELECT key, value FROM prefs"});
+    // A table that still waits to be rebuilt (in a file that cannot be written) has no key to upsert on.
+    if (withTable && forWriting) {
         wanted.insert(wanted.end(), {{&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
                                      {&remove_, "DELETE FROM prefs WHERE key = ?1"},
-                                     {&clear_, "DELETE FROM prefs"},
-                                     {&selectAll_, "SELECT key, value FROM prefs"}});
+                                     {&clear_, "DELETE FROM prefs"}});
     }
     for (auto [statement, sql] : wanted) {
         sqlite3_stmt* raw = nullptr;
@@ -285,15 +412,18 @@ bool SqlitePrefFile::bindValue(const PrefValue& value) {
     return sqlite3_bind_text64(statement, 2, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
 }
 
-std::optional<std::string> SqlitePrefFile::write(bool clearFirst,
-                                                 const std::set<std::string, std::less<>>& keys,
-                                                 const MemoryPrefStore& values) {
-    auto fail = [&]() -> std::optional<std::string> {
-        std::string message = lastError_;
+std::optional<PrefWriteError> SqlitePrefFile::write(bool clearFirst,
+                                                    const std::set<std::string, std::less<>>& keys,
+                                                    const MemoryPrefStore& values) {
+    if (!upsert_) return PrefWriteError{sqlite3_errstr(SQLITE_READONLY), false};
+    lastRc_ = SQLITE_OK;
+    auto fail = [&]() -> std::optional<PrefWriteError> {
+        const int code = lastRc_ & 0xff;
+        PrefWriteError error{lastError_, code == SQLITE_BUSY || code == SQLITE_LOCKED};
         sqlite3_reset(upsert_.get());
         sqlite3_reset(remove_.get());
         if (!sqlite3_get_autocommit(db_.get())) run(rollback_.get());
-        return message;
+        return error;
     };
     auto bindKey = [&](sqlite3_stmt* statement, const std::string& key) {
         const bool ok = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC,

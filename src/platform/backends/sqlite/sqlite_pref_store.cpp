@@ -2,20 +2,36 @@
 
 #include "platform/backends/sqlite/move_aside.h"
 #include "platform/backends/sqlite/sqlite_pref_file.h"
+#include "platform/backends/sqlite/sqlite_pref_writer.h"
+#include "platform/core/one_line.h"
 
 namespace ks {
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::path& path, PrefWarn warn) {
-    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, std::move(warn)));
+namespace {
+
+// At most this many keys in the line that names unsaved changes, each cut to a readable length.
+constexpr std::size_t kKeysNamed = 20;
+constexpr std::size_t kKeyLength = 64;
+
+std::string quotedKey(const std::string& key) {
+    const std::string shown = oneLine(key.substr(0, kKeyLength));
+    return "\"" + shown + (key.size() > kKeyLength ? "...\"" : "\"");
+}
+
+} // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::path& path, PrefWarn warn,
+                                                       SqlitePrefOptions options) {
+    std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path, std::move(warn), options));
     store->start();
     return store;
 }
 
-SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, PrefWarn warn)
-    : path_(std::move(path)), warn_(std::move(warn)) {}
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path path, PrefWarn warn, SqlitePrefOptions options)
+    : path_(std::move(path)), warn_(std::move(warn)), options_(options) {}
 
 SqlitePrefStore::~SqlitePrefStore() {
-    flush();
+    close();
 }
 
 void SqlitePrefStore::warn(const std::string& line) const {
@@ -25,6 +41,21 @@ void SqlitePrefStore::warn(const std::string& line) const {
     for (char& c : oneLine)
         if (c == '\n' || c == '\r') c = ' ';
     warn_(oneLine);
+}
+
+// The writer's lines, passed on from the owner's thread, where the log may be written.
+void SqlitePrefStore::deliver() const {
+    if (!writer_) return;
+    if (writer_->hasLines())
+        for (const std::string& line : writer_->takeLines())
+            warn(line);
+    if (committed_) {
+        const std::uint64_t written = writer_->written();
+        if (written != told_) {
+            told_ = written;
+            committed_();
+        }
+    }
 }
 
 void SqlitePrefStore::start() {
@@ -40,7 +71,8 @@ void SqlitePrefStore::start() {
                         ec.message() + inMemory);
     }
 
-    auto error = attach();
+    std::string note;
+    auto error = attach(note);
     if (error && error->fault == PrefFileFault::NotAStore) {
         const MovedAside moved = moveAside(path_);
         if (moved.error)
@@ -49,18 +81,27 @@ void SqlitePrefStore::start() {
                         inMemory);
         warn("prefs: " + path_.string() + " is not a preference store (" + error->message +
              "); moved it to " + moved.to.string() + " and started an empty store");
-        error = attach();
+        error = attach(note);
     }
-    if (error) warn("prefs: cannot open " + path_.string() + ": " + error->message + inMemory);
+    if (error) return warn("prefs: cannot open " + path_.string() + ": " + error->message + inMemory);
+    if (!note.empty()) warn(note);
 }
 
-// Opens the file and loads it into memory; on error the store is left empty and memory-only.
-std::optional<PrefFileError> SqlitePrefStore::attach() {
+// Opens the file and loads it into memory; on error the store is left empty and memory-only. `note` gets
+// the line that tells why a readable file is read only for now.
+std::optional<PrefFileError> SqlitePrefStore::attach(std::string& note) {
     auto opened = SqlitePrefFile::open(path_, SqlitePrefFile::Access::ReadWrite);
     bool snapshot = false;
-    if (!opened.file && opened.error.fault == PrefFileFault::ReadOnly) {
-        // An unwritable folder: read the values now, write them once the folder is writable again.
-        opened = SqlitePrefFile::open(path_, SqlitePrefFile::Access::Snapshot);
+    if (!opened.file &&
+        (opened.error.fault == PrefFileFault::ReadOnly || opened.error.fault == PrefFileFault::DiskFull)) {
+        // An unwritable folder, or no room for the side files: read the values now, write them once the
+        // file can be written again.
+        auto read = SqlitePrefFile::open(path_, SqlitePrefFile::Access::Snapshot);
+        if (!read.file) return opened.error;
+        if (opened.error.fault == PrefFileFault::DiskFull)
+            note = "prefs: cannot write " + path_.string() + ": " + opened.error.message +
+                   "; showing the saved values, keeping changes in memory and saving them once there is room";
+        opened = std::move(read);
         snapshot = true;
     }
     if (!opened.file) return opened.error;
@@ -71,81 +112,88 @@ std::optional<PrefFileError> SqlitePrefStore::attach() {
         values_.deleteAll();
         return error;
     }
-    if (!snapshot) file_ = std::move(opened.file);
+    writer_ = std::make_unique<SqlitePrefWriter>(path_, snapshot ? nullptr : std::move(opened.file), values_,
+                                                 options_.background, !note.empty());
     persistent_ = true;
     return std::nullopt;
 }
 
 std::int32_t SqlitePrefStore::getInt(std::string_view key, std::int32_t fallback) const {
+    deliver();
     return values_.getInt(key, fallback);
 }
 
 float SqlitePrefStore::getFloat(std::string_view key, float fallback) const {
+    deliver();
     return values_.getFloat(key, fallback);
 }
 
 std::string SqlitePrefStore::getString(std::string_view key, std::string_view fallback) const {
+    deliver();
     return values_.getString(key, fallback);
 }
 
+bool SqlitePrefStore::hasKey(std::string_view key) const {
+    deliver();
+    return values_.hasKey(key);
+}
+
+std::vector<PrefEntry> SqlitePrefStore::entries() const {
+    deliver();
+    return values_.entries();
+}
+
 void SqlitePrefStore::write(std::string_view key, PrefValue value) {
-    // The game sets some values every frame; an unchanged value is already on disk.
-    if (values_.holds(key, value) && !unsaved_.contains(key)) return;
-    values_.set(key, std::move(value));
-    if (!persistent_) return;
-    unsaved_.emplace(key);
-    flush();
+    // The game sets some values every frame; an unchanged value is in the file or on its way there.
+    if (values_.holds(key, value)) {
+        if (writer_) writer_->retry();
+    } else {
+        if (writer_) writer_->set(key, value);
+        values_.set(key, std::move(value));
+    }
+    deliver();
 }
 
 void SqlitePrefStore::deleteKey(std::string_view key) {
     values_.deleteKey(key);
-    if (!persistent_) return;
-    unsaved_.emplace(key);
-    flush();
+    if (writer_) writer_->remove(key);
+    deliver();
 }
 
 void SqlitePrefStore::deleteAll() {
     values_.deleteAll();
-    if (!persistent_) return;
-    unsaved_.clear();
-    clearUnsaved_ = true;
-    flush();
+    if (writer_) writer_->clear();
+    deliver();
 }
 
-void SqlitePrefStore::flush() {
-    if (!hasUnsavedChanges()) return;
-    std::optional<std::string> error;
-    if (!file_ || file_->readOnly()) error = reopenWritable();
-    if (!error) error = file_->write(clearUnsaved_, unsaved_, values_);
-    if (!error) {
-        unsaved_.clear();
-        clearUnsaved_ = false;
-        failing_ = false;
-        if (committed_) committed_();
-        return;
-    }
-    if (!failing_)
-        warn("prefs: cannot write " + path_.string() + ": " + *error +
-             "; keeping the change in memory and retrying with later writes");
-    failing_ = true;
+bool SqlitePrefStore::flush(std::chrono::milliseconds wait) {
+    const bool done = !writer_ || writer_->flush(wait);
+    deliver();
+    return done;
 }
 
-// The file was read-only when last seen: open it again, and if it is writable now, make it match memory
-// as a whole, since it may have been replaced or changed while it was out of reach.
-std::optional<std::string> SqlitePrefStore::reopenWritable() {
-    auto opened = SqlitePrefFile::open(path_, SqlitePrefFile::Access::ReadWrite);
-    if (!opened.file) {
-        if (!file_) return opened.error.message;
-        return std::nullopt; // keep the read-only connection: its write reports SQLite's reason
-    }
-    if (opened.file->readOnly() && file_) return std::nullopt;
-    file_ = std::move(opened.file);
-    if (!file_->readOnly()) {
-        clearUnsaved_ = true;
-        for (const PrefEntry& entry : values_.entries())
-            unsaved_.insert(entry.key);
-    }
-    return std::nullopt;
+bool SqlitePrefStore::hasUnsavedChanges() const {
+    return writer_ && writer_->hasUnsaved();
+}
+
+// Waits a bounded time for what is not written yet, then says plainly what was not saved.
+void SqlitePrefStore::close() {
+    if (!writer_) return;
+    writer_->flush(options_.closeWait);
+    writer_->stop();
+    const bool done = !writer_->hasUnsaved();
+    const SqlitePrefWriter::Unsaved left = done ? SqlitePrefWriter::Unsaved{} : writer_->unsaved();
+    deliver();
+    writer_.reset();
+    if (done) return;
+    std::string what;
+    for (std::size_t i = 0; i < left.keys.size() && i < kKeysNamed; ++i)
+        what += (i ? ", " : "") + quotedKey(left.keys[i]);
+    if (left.keys.size() > kKeysNamed)
+        what += " and " + std::to_string(left.keys.size() - kKeysNamed) + " more";
+    if (left.clearAll) what = "the removal of every key" + (what.empty() ? "" : ", then " + what);
+    warn("prefs: cannot write " + path_.string() + " before closing (" +
+         (left.error.empty() ? std::string("no answer in time") : left.error) + "); not saved: " + what);
 }
 
 } // namespace ks

@@ -5,7 +5,7 @@
 
 namespace ks {
 
-bool openPage(const std::string& url, std::string&) {
+bool openPageInHost(const std::string& url) {
     // "noopener" hands nothing back even when the tab opens; a blocked pop-up is the browser's call.
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
     return true;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace ks {
+class Button;
+}
+
+// The back key (Escape on a keyboard; a phone's back key arrives as Escape) clicks the screen's back
+// button, so both leave the same way.
+class BackKey : public ks::Component {
+public:
+    ks::Ref<ks::Button> button;
+
+    void onUpdate() override;
+};

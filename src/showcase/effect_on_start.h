@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+class ConGUI;
+
+// Opens the effect browser with its current effect on the stage, as if its name had been pressed, so the
+// stage is never empty. It must come after the browser, so the browser has started first.
+class EffectOnStart : public ks::Component {
+public:
+    ks::Ref<ConGUI> browser;
+
+    void onStart() override;
+};
