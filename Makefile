@@ -27,9 +27,11 @@ asan:
 	./scripts/ctest-sanitized.sh build-asan
 	./build-asan/kerbside --check-scenes
 
-# Every program in bench/, five repetitions each, as one table of medians with the machine line.
+# Every program in bench/, five repetitions each, as one table of medians with the machine line; and the
+# page in headless chromium when emscripten and chromium are installed (else its row says it was skipped).
 bench: build
-	@SDL_VIDEODRIVER=offscreen ./scripts/bench.sh $(BUILD)
+	@if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
+	@SDL_VIDEODRIVER=offscreen KS_WEB_BUILD=$(abspath $(WEB_BUILD)) ./scripts/bench.sh $(BUILD)
 
 # Long forms: the monkey over every shipped scene and the crash-safety tests repeated, under the
 # sanitizers, then each fuzz target for FUZZ_SECONDS (default 300) with four processes.
