@@ -91,79 +91,105 @@ if [ -f "$prefix/.key" ] && [ "$(cat "$prefix/.key")" = "$key" ]; then
   exit 0
 fi
 
+# One build at a time per key (two checkouts, or CI beside a session); the second then finds it done.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/$key.lock"
+flock 9
+
 # Each library is stamped when built, so a run that failed half-way goes on from there.
 if [ ! -f "$cache/done" ]; then
   echo "build-web-deps: building ${sources[*]} for the browser into $cache"
   start=$(date +%s)
   mkdir -p "$cache/src" "$cache/prefix"
   printf '%s\n' "$key_text" >"$cache/key.txt"
-  log="$cache/build.log"
-  run() { "$@" >>"$log" 2>&1 || { echo "build-web-deps: failed: $*; see $log" >&2; tail -20 "$log" >&2; exit 1; }; }
+  # run LOG COMMAND...: the command's output goes to the library's log, shown in part when it fails.
+  run() {
+    local log=$1
+    shift
+    "$@" >>"$log" 2>&1 || { echo "build-web-deps: failed: $*; see $log" >&2; tail -20 "$log" >&2; exit 1; }
+  }
   # Readable by apt's own download user, which otherwise warns and downloads as root.
   chmod 755 "$cache" "$cache/src"
   if [ ! -f "$cache/src/.fetched" ]; then
-    (cd "$cache/src" && run apt-get source -qq "${sources[@]}")
+    (cd "$cache/src" && run "$cache/fetch.log" apt-get source -qq "${sources[@]}")
     touch "$cache/src/.fetched"
   fi
   dir_of() { find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
   P="$cache/prefix"
   # Optimised (Release) and without threads: the page is served without the headers they need.
 
-  if [ ! -f "$cache/sdl.done" ]; then
-    sdl=$(dir_of libsdl2)
-    run emcmake cmake -S "$sdl" -B "$cache/b-sdl" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
-      -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-    run cmake --build "$cache/b-sdl" -j "$jobs"
-    run cmake --install "$cache/b-sdl"
-    touch "$cache/sdl.done"
-  fi
+  # SDL2, then SDL2_mixer on it. SDL's configure checks are most of the time (each one links a program
+  # with emcc), so Bullet and SQLite build beside them.
+  build_sdl() {
+    local log="$cache/sdl.log"
+    if [ ! -f "$cache/sdl.done" ]; then
+      local sdl
+      sdl=$(dir_of libsdl2)
+      run "$log" emcmake cmake -S "$sdl" -B "$cache/b-sdl" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
+        -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+      run "$log" cmake --build "$cache/b-sdl" -j "$jobs"
+      run "$log" cmake --install "$cache/b-sdl"
+      touch "$cache/sdl.done"
+    fi
+    if [ ! -f "$cache/mixer.done" ]; then
+      local mixer
+      mixer=$(dir_of libsdl2-mixer)
+      log="$cache/mixer.log"
+      run "$log" emcmake cmake -S "$mixer" -B "$cache/b-mixer" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
+        -DCMAKE_PREFIX_PATH="$P" -DCMAKE_FIND_ROOT_PATH="$P" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
+        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_WAVE=ON \
+        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
+        -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
+      run "$log" cmake --build "$cache/b-mixer" -j "$jobs"
+      run "$log" cmake --install "$cache/b-mixer"
+      touch "$cache/mixer.done"
+    fi
+  }
 
-  if [ ! -f "$cache/mixer.done" ]; then
-    mixer=$(dir_of libsdl2-mixer)
-    run emcmake cmake -S "$mixer" -B "$cache/b-mixer" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
-      -DCMAKE_PREFIX_PATH="$P" -DCMAKE_FIND_ROOT_PATH="$P" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
-      -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_WAVE=ON \
-      -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
-      -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF
-    run cmake --build "$cache/b-mixer" -j "$jobs"
-    run cmake --install "$cache/b-mixer"
-    touch "$cache/mixer.done"
-  fi
-
-  if [ ! -f "$cache/bullet.done" ]; then
+  build_bullet() {
+    [ ! -f "$cache/bullet.done" ] || return 0
+    local log="$cache/bullet.log" bullet
     bullet=$(dir_of bullet)
-    run emcmake cmake -S "$bullet" -B "$cache/b-bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
+    run "$log" emcmake cmake -S "$bullet" -B "$cache/b-bullet" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
       -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF \
       -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
       -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
-    run cmake --build "$cache/b-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath
+    run "$log" cmake --build "$cache/b-bullet" -j "$jobs" --target BulletDynamics BulletCollision LinearMath
     mkdir -p "$P/include/bullet" "$P/lib"
     (cd "$bullet/src" && find . -name '*.h' -exec cp --parents {} "$P/include/bullet/" \;)
     find "$cache/b-bullet/src" -name 'lib*.a' -exec cp {} "$P/lib/" \;
     touch "$cache/bullet.done"
-  fi
+  }
 
   # SQLite as its one amalgamated file, generated by the source tree's own tools on this machine (they
   # need a host compiler and tclsh), then compiled for the browser: no threads, no extension loading,
   # the unix file layer that emscripten's file system serves.
-  if [ ! -f "$cache/sqlite.done" ]; then
+  build_sqlite() {
+    [ ! -f "$cache/sqlite.done" ] || return 0
+    local log="$cache/sqlite.log" sqlite
     sqlite=$(dir_of sqlite3)
-    mkdir -p "$cache/b-sqlite"
-    (
-      cd "$cache/b-sqlite"
-      if [ -f "$sqlite/sqlite3.c" ]; then
-        cp "$sqlite/sqlite3.c" "$sqlite/sqlite3.h" .
-      else
-        run env -u CC -u CFLAGS "$sqlite/configure" --disable-tcl
-        run make -j "$jobs" sqlite3.c sqlite3.h
-      fi
-      run emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-        -c sqlite3.c -o sqlite3-web.o
-      run emar rcs "$P/lib/libsqlite3.a" sqlite3-web.o
-      cp sqlite3.h "$P/include/"
-    )
+    mkdir -p "$cache/b-sqlite" "$P/lib" "$P/include"
+    cd "$cache/b-sqlite"
+    if [ -f "$sqlite/sqlite3.c" ]; then
+      cp "$sqlite/sqlite3.c" "$sqlite/sqlite3.h" .
+    else
+      run "$log" env -u CC -u CFLAGS "$sqlite/configure" --disable-tcl
+      run "$log" make -j "$jobs" sqlite3.c sqlite3.h
+    fi
+    run "$log" emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+      -c sqlite3.c -o sqlite3-web.o
+    run "$log" emar rcs "$P/lib/libsqlite3.a" sqlite3-web.o
+    cp sqlite3.h "$P/include/"
     touch "$cache/sqlite.done"
-  fi
+  }
+
+  pids=()
+  (build_sdl) & pids+=($!)
+  (build_bullet) & pids+=($!)
+  (build_sqlite) & pids+=($!)
+  failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+  [ "$failed" = 0 ] || { echo "build-web-deps: a library failed to build (logs in $cache)" >&2; exit 1; }
 
   rm -rf "$cache/src" "$cache"/b-*
   echo "$(($(date +%s) - start))" >"$cache/seconds"
@@ -171,6 +197,7 @@ if [ ! -f "$cache/done" ]; then
   echo "build-web-deps: built in $(cat "$cache/seconds") s"
 fi
 
+echo "build-web-deps: the libraries from $cache (built there in $(cat "$cache/seconds" 2>/dev/null || echo "?") s)"
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
 cp -a "$cache/prefix" "$prefix"
