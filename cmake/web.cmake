@@ -59,15 +59,16 @@ function(ks_web_program target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    # SDL's browser audio calls these from its inline JavaScript, where the linker cannot see them.
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+    # SDL's browser audio calls these from its inline JavaScript, where the linker cannot see them. Named
+    # in a file: their names start with a dollar sign, which no build tool passes through unchanged.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-funcs.json"
     "-sEXPORTED_FUNCTIONS=_main,_ks_web_state,_ks_web_start_sound,_ks_web_bench_begin,_ks_web_bench_report,_ks_web_target,_ks_web_back"
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${KS_WEB_SCRIPTS}@/scripts")
   # Packed at link time, so a changed asset links again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${KS_WEB_SCRIPTS}/*")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed} "${CMAKE_SOURCE_DIR}/cmake/web-library-funcs.json")
   foreach(f index.html kerbside-page.js kerbside-page.css)
     configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${CMAKE_BINARY_DIR}/${f}" COPYONLY)
   endforeach()

@@ -32,6 +32,8 @@ export const allowedConsole = [
   // Chromium's software WebGL says once that it is software (it is: --use-angle=swiftshader).
   { pattern: /Automatic fallback to software WebGL has been deprecated/, reason: "software WebGL in headless CI" },
   { pattern: /GPU stall due to ReadPixels/, reason: "the layout test reads the frame back" },
+  // SDL 2.26 (Debian's) plays through a ScriptProcessorNode; chromium says once that it is deprecated.
+  { pattern: /The ScriptProcessorNode is deprecated/, reason: "Debian's SDL2 plays browser sound that way" },
 ];
 
 export async function launch() {

@@ -47,8 +47,10 @@ test("a click on START reaches the main menu, and PLAY a level", async () => {
   await click(page, await target(page, HANDLER, "MAinMenu.LoadGame"));
   await until(page, (d) => d.scene === "MainMenu" && d.frame >= 5, "the main menu", 30000);
   await click(page, await target(page, HANDLER, "Mainmenu.playbutton"));
-  // PLAY opens the level map; its first button starts level 1.
-  await click(page, await targetWhenReady(page, HANDLER, "lvlselection.OnLvlClick(0)"));
+  // PLAY opens the level map: its first button picks level 1, SELECT takes it to the showroom, whose
+  // SELECT drives the car shown there.
+  for (const handler of ["lvlselection.OnLvlClick(0)", "lvlselection.onselect", "vehicleselectin.selectbutton"])
+    await click(page, await targetWhenReady(page, HANDLER, handler));
   const dump = await until(page, (d) => d.scene === "Gameplay" && object(d, "Levels/Level01")?.active,
     "the first level", 30000);
   assert.ok(object(dump, "Vehicles/Compact")?.active, "the player's car is in the level");

@@ -14,6 +14,11 @@ after(async () => {
 
 // The scripted runs use the desktop's fixed frame time, so a run is the same as the desktop runner's.
 const FIXED = "dt=0.016666666666666666";
+// Software WebGL fills pixels slowly and these tests look at the game's state, not its pictures, so they
+// run the page small: many more frames a second, the same game (the fixed frame time keeps the run the
+// same at any frame rate). The touch controls keep their layout, scaled with the screen.
+const TOUCH_VIEW = { width: 640, height: 360 };
+const DRIVE_VIEW = { width: 480, height: 270 };
 // Level 1's recorded drive, the one the desktop's level tests replay (tests/data/drives/level01.json,
 // packaged at /scripts).
 const DRIVE = "level01";
@@ -25,7 +30,7 @@ function car(dump) {
 }
 
 test("touches on the on-screen pedal and wheel drive the car forward and steer it", async () => {
-  const { page, consoleLines } = await openGame(env, "?scene=Gameplay");
+  const { page, consoleLines } = await openGame(env, "?scene=Gameplay", TOUCH_VIEW);
   let dump = await until(page, (d) => d.scene === "Gameplay" && d.frame >= 10, "the level");
   const wheelMode = object(dump, "Canvas/Overlay/MobileControls/SteeringWheel")?.active;
   const pedal = wheelMode ? "Canvas/Overlay/MobileControls/SteeringWheel/Accelerate"
@@ -62,7 +67,7 @@ test("touches on the on-screen pedal and wheel drive the car forward and steer i
 });
 
 test("the recorded drive completes level 1, and a reload keeps the unlocked level and the cash", async () => {
-  const { page, consoleLines, dialogs } = await openGame(env, `?scene=Gameplay&input=${DRIVE}&${FIXED}`);
+  const { page, consoleLines, dialogs } = await openGame(env, `?scene=Gameplay&input=${DRIVE}&${FIXED}`, DRIVE_VIEW);
   let dump = await until(page, (d) => object(d, "Canvas/CompletePanel")?.active, "level 1's complete panel", 90000);
   assert.equal(object(dump, "Canvas/FailedPanel")?.active, false);
   assert.ok(object(dump, "Levels/Level01")?.active);
