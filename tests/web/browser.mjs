@@ -139,6 +139,15 @@ export async function targetWhenReady(page, kind, spec, timeout = 20000) {
 }
 export const ELEMENT = 0, HANDLER = 1, OBJECT = 2;
 
+// The game's drawing size in pixels and the canvas's size on the page in CSS pixels.
+export async function screenSize(page) {
+  return page.evaluate(() => {
+    const r = JSON.parse(Module.UTF8ToString(Module.ccall("ks_web_target", "number", ["number", "string"], [1, "MAinMenu.LoadGame"])));
+    const c = Module.canvas.getBoundingClientRect();
+    return { game: [r.width, r.height], canvas: [Module.canvas.width, Module.canvas.height], css: [c.width, c.height] };
+  });
+}
+
 // A real mouse click (pointer events through chromium's input pipeline) at a point.
 export async function click(page, p) {
   await page.mouse.move(p.x, p.y);

@@ -5,7 +5,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { PNG } from "pngjs";
-import { launch, openGame, until, target, targetWhenReady, click, HANDLER, unexpectedConsole, desktopScreenshot, object } from "./browser.mjs";
+import { launch, openGame, until, target, targetWhenReady, click, HANDLER, unexpectedConsole, desktopScreenshot, object, screenSize } from "./browser.mjs";
 import { boxes } from "./layout.mjs";
 
 let env;
@@ -54,6 +54,23 @@ test("a click on START reaches the main menu, and PLAY a level", async () => {
   const dump = await until(page, (d) => d.scene === "Gameplay" && object(d, "Levels/Level01")?.active,
     "the first level", 30000);
   assert.ok(object(dump, "Vehicles/Compact")?.active, "the player's car is in the level");
+  assert.deepEqual(unexpectedConsole(consoleLines), []);
+  await page.context().close();
+});
+
+test("on a high-density screen the game draws every device pixel, and follows a turn to portrait", async () => {
+  const { page, consoleLines } = await openGame(env, "", { width: 800, height: 600, scale: 2 });
+  await until(page, (d) => d.scene === "Boot" && d.frame >= 5, "the title screen");
+  assert.deepEqual(await screenSize(page), { game: [1600, 1200], canvas: [1600, 1200], css: [800, 600] });
+  await page.setViewportSize({ width: 600, height: 900 });
+  await page.waitForFunction(() => Module.canvas.width === 1200 && Module.canvas.height === 1800, null, { timeout: 20000 });
+  const end = Date.now() + 20000;
+  let size;
+  while (Date.now() < end && (size = await screenSize(page)).game[1] !== 1800) await page.waitForTimeout(100);
+  assert.deepEqual(size, { game: [1200, 1800], canvas: [1200, 1800], css: [600, 900] });
+  // START has moved with the layout, and a click where it now is still lands on it.
+  await click(page, await targetWhenReady(page, HANDLER, "MAinMenu.LoadGame"));
+  await until(page, (d) => d.scene === "MainMenu", "the main menu after the turn", 30000);
   assert.deepEqual(unexpectedConsole(consoleLines), []);
   await page.context().close();
 });
