@@ -82,7 +82,7 @@ export async function openGame(env, query = "", { width = 1280, height = 720, sc
   return { ctx, page, consoleLines, dialogs };
 }
 
-export async function waitForGame(page, timeout = 60000) {
+export async function waitForGame(page, timeout = 120000) {
   await page.waitForFunction(() => window.Module && Module.calledRun && Module.ksExitCode === null &&
     Module.UTF8ToString(Module._ks_web_state()) !== "", null, { timeout, polling: 100 });
 }
@@ -102,8 +102,9 @@ export function prefInt(dump, key, fallback = null) {
   return v && "int" in v ? v.int : fallback;
 }
 
-// Polls the state until `test(dump)` holds; the last dump on success.
-export async function until(page, test, what, timeout = 60000) {
+// Polls the state until `test(dump)` holds; the last dump on success. The timeouts are generous: software
+// WebGL on a loaded machine may give a few frames a second, and a wait only ends early when it holds.
+export async function until(page, test, what, timeout = 120000) {
   const end = Date.now() + timeout;
   let dump = null;
   while (Date.now() < end) {
@@ -126,7 +127,7 @@ export async function target(page, kind, spec) {
   return t;
 }
 // The same, once the element is there and live (a panel still opening refuses clicks).
-export async function targetWhenReady(page, kind, spec, timeout = 20000) {
+export async function targetWhenReady(page, kind, spec, timeout = 60000) {
   const end = Date.now() + timeout;
   for (;;) {
     try {

@@ -45,14 +45,14 @@ test("a click on START reaches the main menu, and PLAY a level", async () => {
   const { page, consoleLines } = await openGame(env);
   await until(page, (d) => d.scene === "Boot" && d.frame >= 5, "the title screen");
   await click(page, await target(page, HANDLER, "MAinMenu.LoadGame"));
-  await until(page, (d) => d.scene === "MainMenu" && d.frame >= 5, "the main menu", 30000);
+  await until(page, (d) => d.scene === "MainMenu" && d.frame >= 5, "the main menu", 90000);
   await click(page, await target(page, HANDLER, "Mainmenu.playbutton"));
   // PLAY opens the level map: its first button picks level 1, SELECT takes it to the showroom, whose
   // SELECT drives the car shown there.
   for (const handler of ["lvlselection.OnLvlClick(0)", "lvlselection.onselect", "vehicleselectin.selectbutton"])
     await click(page, await targetWhenReady(page, HANDLER, handler));
   const dump = await until(page, (d) => d.scene === "Gameplay" && object(d, "Levels/Level01")?.active,
-    "the first level", 30000);
+    "the first level", 90000);
   assert.ok(object(dump, "Vehicles/Compact")?.active, "the player's car is in the level");
   assert.deepEqual(unexpectedConsole(consoleLines), []);
   await page.context().close();
@@ -63,14 +63,14 @@ test("on a high-density screen the game draws every device pixel, and follows a 
   await until(page, (d) => d.scene === "Boot" && d.frame >= 5, "the title screen");
   assert.deepEqual(await screenSize(page), { game: [1600, 1200], canvas: [1600, 1200], css: [800, 600] });
   await page.setViewportSize({ width: 600, height: 900 });
-  await page.waitForFunction(() => Module.canvas.width === 1200 && Module.canvas.height === 1800, null, { timeout: 20000 });
-  const end = Date.now() + 20000;
+  await page.waitForFunction(() => Module.canvas.width === 1200 && Module.canvas.height === 1800, null, { timeout: 60000 });
+  const end = Date.now() + 60000;
   let size;
   while (Date.now() < end && (size = await screenSize(page)).game[1] !== 1800) await page.waitForTimeout(100);
   assert.deepEqual(size, { game: [1200, 1800], canvas: [1200, 1800], css: [600, 900] });
   // START has moved with the layout, and a click where it now is still lands on it.
   await click(page, await targetWhenReady(page, HANDLER, "MAinMenu.LoadGame"));
-  await until(page, (d) => d.scene === "MainMenu", "the main menu after the turn", 30000);
+  await until(page, (d) => d.scene === "MainMenu", "the main menu after the turn", 90000);
   assert.deepEqual(unexpectedConsole(consoleLines), []);
   await page.context().close();
 });

@@ -40,7 +40,7 @@ test("touches on the on-screen pedal and wheel drive the car forward and steer i
   const pedalAt = await target(page, ELEMENT, pedal);
   await touch.down(1, pedalAt);
   dump = await until(page, (d) => Math.hypot(car(d).position[0] - start.position[0], car(d).position[2] - start.position[2]) > 2,
-    "the car to move on the pedal", 20000);
+    "the car to move on the pedal", 60000);
   // A second finger turns the wheel (or holds the right button) while the first stays on the pedal.
   const yaw0 = car(dump).rotation_euler[1];
   if (wheelMode) {
@@ -59,7 +59,7 @@ test("touches on the on-screen pedal and wheel drive the car forward and steer i
     let delta = Math.abs(car(d).rotation_euler[1] - yaw0) % 360;
     return Math.min(delta, 360 - delta) > 5;
   };
-  dump = await until(page, turned, "the car to turn on the wheel", 20000);
+  dump = await until(page, turned, "the car to turn on the wheel", 60000);
   await touch.up(2);
   await touch.up(1);
   assert.deepEqual(unexpectedConsole(consoleLines), []);
@@ -68,14 +68,14 @@ test("touches on the on-screen pedal and wheel drive the car forward and steer i
 
 test("the recorded drive completes level 1, and a reload keeps the unlocked level and the cash", async () => {
   const { page, consoleLines, dialogs } = await openGame(env, `?scene=Gameplay&input=${DRIVE}&${FIXED}`, DRIVE_VIEW);
-  let dump = await until(page, (d) => object(d, "Canvas/CompletePanel")?.active, "level 1's complete panel", 90000);
+  let dump = await until(page, (d) => object(d, "Canvas/CompletePanel")?.active, "level 1's complete panel", 300000);
   assert.equal(object(dump, "Canvas/FailedPanel")?.active, false);
   assert.ok(object(dump, "Levels/Level01")?.active);
   assert.equal(prefInt(dump, "LVL_Unlocked0"), 1, "level 2 is unlocked");
   const cash = prefInt(dump, "CASH_TOTAL");
   assert.ok(cash >= 100, `the reward is paid (cash ${cash})`);
   // The write went to IndexedDB soon after it was made, without waiting for the page to close.
-  await page.waitForFunction(() => !Module.ksSavePending() && Module.ksSaves.done > 0, null, { timeout: 10000 });
+  await page.waitForFunction(() => !Module.ksSavePending() && Module.ksSaves.done > 0, null, { timeout: 30000 });
 
   // A player's key arms the leave prompt (F2 does nothing in the game); the reload asks, the test says
   // yes, and the same address starts the level again, from the saves.
