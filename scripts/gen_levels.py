@@ -83,10 +83,15 @@ class Level:
         half_l = b["length"] / 2
         return [local_to_world(b["centre"], yaw, 0, z) for z in frange(-half_l - approach, half_l + 1.0, 0.5)]
 
-    def leg(self, points, reverse=False, speed=4.0):
+    def leg(self, points, reverse=False, speed=4.0, overrun=0.0):
+        """A leg of the route; `overrun` keeps that much lot beyond its end, for a driver who stops late."""
         dense = densify(points)
         self.legs.append({"reverse": reverse, "speed": speed, "points": [[rnd(x), rnd(z)] for x, z in dense]})
         self.extent.extend(dense)
+        if overrun:
+            (ax, az), (bx, bz) = dense[-2], dense[-1]
+            d = math.hypot(bx - ax, bz - az)
+            self.extent.append((bx + (bx - ax) / d * overrun, bz + (bz - az) / d * overrun))
 
 
 def frange(a, b, step):
@@ -156,7 +161,7 @@ def reverse_level(level, spawn, bay, forward_to=None, lateral=False, neighbours=
     level.set_bay(bay, 0.0, reverse=True, neighbours=neighbours)
     start = spawn
     if forward_to:
-        level.leg([spawn, forward_to], speed=4.0)
+        level.leg([spawn, forward_to], speed=4.0, overrun=5.0)
         start = forward_to
     entry = level.bay_entry_points(6.0)  # from the mouth side towards the head (-z in the world)
     mouth = entry[0]
@@ -231,8 +236,10 @@ def gate_level(level, gates, bay, bay_yaw=0.0, neighbours=0):
     bay_route(level, corners, approach=6.0, speed=3.6)
 
 
-def corridor_level(level, corners, bay_yaw, half_width=3.6, neighbours=1):
-    """A car park's aisles: walls either side of each straight stretch, the bay at the end."""
+def corridor_level(level, corners, bay_yaw, half_width=3.6, neighbours=1, runoff=0.6):
+    """A car park's aisles: walls either side of each straight stretch, the bay at the end. Past each
+    corner a wall `runoff` metres beyond the aisle's side closes the way straight on (more room for a late
+    turn; beyond 1.6 m the gap it leaves by the next aisle would let a car through)."""
     level.spawn = (corners[0], heading_of(*corners[0], *corners[1]))
     last = corners[-1]
     level.set_bay(last, bay_yaw, neighbours=neighbours)
@@ -257,15 +264,16 @@ def corridor_level(level, corners, bay_yaw, half_width=3.6, neighbours=1):
         l = math.hypot(*d)
         u = (d[0] / l, d[1] / l)
         n = (u[1], -u[0])
-        m = (c[0] + u[0] * (half_width + 0.6), c[1] + u[1] * (half_width + 0.6))
+        m = (c[0] + u[0] * (half_width + runoff), c[1] + u[1] * (half_width + runoff))
         w = half_width + 0.5
         wall_run(level, (m[0] - n[0] * w, m[1] - n[1] * w), (m[0] + n[0] * w, m[1] + n[1] * w))
     pts = fillet(route) + entry[1:]
     level.leg(pts, speed=3.6)
 
 
-def parallel_level(level, slot, kerb_side=1):
-    """Parallel parking: a slot of length `slot` between two parked cars along a kerb on the right."""
+def parallel_level(level, slot, kerb_gap):
+    """Parallel parking: a slot of length `slot` between two parked cars along a kerb on the right,
+    `kerb_gap` metres beyond the slot's outer line (room for a rear swung wide on the way in)."""
     lane_x, zs = -0.6, 2.0
     park_x = lane_x + 2.6
     level.spawn = ((lane_x, -30.0), 0.0)
@@ -273,10 +281,10 @@ def parallel_level(level, slot, kerb_side=1):
     for side in (-1, 1):
         level.put(("GameplayParkedGrey", "GameplayParkedTeal")[side > 0], (park_x + 0.05, zs + side * (slot / 2 + 2.5)), 0.0)
     # The kerb along the road edge, behind the parked cars.
-    level.put("GameplayKerb", (park_x + 1.6, zs), 90.0, [slot + 14.0, 1, 1])
+    level.put("GameplayKerb", (park_x + 2.3 / 2 + kerb_gap + 0.15, zs), 90.0, [slot + 14.0, 1, 1])
     stop = (lane_x, zs + slot / 2 + 2.0)
-    level.leg([(lane_x, -30.0), stop], speed=4.0)
-    inside = (park_x, zs - slot / 2 + 2.4)
+    level.leg([(lane_x, -30.0), stop], speed=4.0, overrun=6.0)
+    inside = (park_x, zs - slot / 2 + 1.8)
     pts = s_curve(stop, inside, stop[1] - inside[1]) + [(park_x, z) for z in frange(inside[1] - 0.5, zs - slot / 2 - 1.0, -0.5)]
     level.leg(pts, reverse=True, speed=1.6)
 
@@ -307,29 +315,29 @@ def build_levels():
     slalom_level(new("slalom"), 3, 10.0, 1.7)
     gate_level(new("gate"), [(-12.0, 4.0, 3.2)], (4.0, 10.0))
     reverse_level(new("reverse"), (0.0, -30.0), (5.0, -12.0), forward_to=(0.0, 8.0))
-    corridor_level(new("car park"), [(0.0, -30.0), (0.0, -8.0), (14.0, -8.0), (14.0, 12.0)], 0.0)
-    parallel_level(new("parallel"), 8.4)
+    corridor_level(new("car park"), [(0.0, -30.0), (0.0, -8.0), (14.0, -8.0), (14.0, 12.0)], 0.0, runoff=1.6)
+    parallel_level(new("parallel"), 8.4, 1.2)
     slalom_level(new("slalom", time1(60)), 4, 9.5, 1.6)
     # 11-20: tighter, with neighbours and clocks.
     gate_level(new("gate"), [(-12.0, -4.0, 3.0)], (-4.0, 10.0), neighbours=1)
     reverse_level(new("reverse", time_manager(50)), (0.0, -28.0), (-4.0, -14.0), forward_to=(0.0, 8.0))
-    corridor_level(new("car park"), [(0.0, -30.0), (0.0, -8.0), (-14.0, -8.0), (-14.0, 12.0)], 0.0)
-    parallel_level(new("parallel"), 8.0)
+    corridor_level(new("car park"), [(0.0, -30.0), (0.0, -8.0), (-14.0, -8.0), (-14.0, 12.0)], 0.0, runoff=1.4)
+    parallel_level(new("parallel"), 8.0, 0.9)
     slalom_level(new("slalom", time1(55)), 5, 9.0, 1.6, neighbours=1)
     gate_level(new("gate"), [(-14.0, 6.0, 2.9), (2.0, -3.0, 3.0)], (-1.0, 21.0))
-    corridor_level(new("car park"), [(0.0, -34.0), (0.0, -18.0), (14.0, -18.0), (14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0)
+    corridor_level(new("car park"), [(0.0, -34.0), (0.0, -18.0), (14.0, -18.0), (14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0, runoff=1.2)
     reverse_level(new("reverse"), (0.0, -30.0), (-6.0, -10.0), forward_to=(0.0, 10.0), neighbours=1)
-    parallel_level(new("parallel", time_manager(45)), 7.8)
+    parallel_level(new("parallel", time_manager(45)), 7.8, 0.7)
     slalom_level(new("slalom"), 5, 9.0, 1.8, bay_x=3.0, neighbours=1)
     # 21-30: everything at once.
     gate_level(new("gate"), [(-16.0, -5.0, 2.8), (0.0, 5.0, 2.8)], (5.0, 18.0), neighbours=1)
-    corridor_level(new("car park", time1(70)), [(0.0, -34.0), (0.0, -18.0), (-14.0, -18.0), (-14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0)
+    corridor_level(new("car park", time1(55)), [(0.0, -34.0), (0.0, -18.0), (-14.0, -18.0), (-14.0, 2.0), (0.0, 2.0), (0.0, 20.0)], 0.0, runoff=1.0)
     reverse_level(new("reverse"), (0.0, -28.0), (6.0, -14.0), forward_to=(0.0, 8.0), neighbours=1)
-    parallel_level(new("parallel"), 7.6)
+    parallel_level(new("parallel"), 7.6, 0.6)
     slalom_level(new("slalom", time_manager(40)), 6, 9.0, 1.8, neighbours=1)
     corridor_level(new("car park", time_manager(60)), [(0.0, -34.0), (0.0, -18.0), (16.0, -18.0), (16.0, 4.0), (2.0, 4.0), (2.0, 20.0)], 0.0, half_width=3.4)
     gate_level(new("gate"), [(-16.0, 6.0, 2.7), (-2.0, -5.0, 2.7), (12.0, 4.0, 2.7)], (2.0, 34.0), neighbours=1)
-    parallel_level(new("parallel", time1(45)), 7.4)
+    parallel_level(new("parallel", time1(45)), 7.4, 0.5)
     reverse_level(new("reverse", time1(40)), (0.0, -28.0), (-6.5, -14.0), forward_to=(0.0, 8.0), neighbours=1)
     corridor_level(new("car park", time_manager(70)), [(0.0, -34.0), (0.0, -20.0), (-16.0, -20.0), (-16.0, -2.0), (0.0, -2.0), (0.0, 14.0), (12.0, 14.0), (12.0, 28.0)], 0.0, half_width=3.4)
     return L

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/scene/component_type.h"
 
 ks::Transform* CutsceneOrbit::pivot() const {
@@ -28,6 +29,15 @@ void CutsceneOrbit::place() {
     const ks::Quaternion round = ks::Quaternion::euler(0, p->eulerAngles().y + angle_, 0);
     transform().setPosition(centre + round * ks::Vector3{0, 0, radius} + ks::Vector3{0, height, 0});
     transform().lookAt(centre + ks::Vector3{0, lookHeight, 0});
+    if (screenShift == 0) return;
+    // Turn right by the angle that puts the target `screenShift` of the half-width left of the middle.
+    const ks::Camera* cam = getComponent<ks::Camera>();
+    const ks::Input& in = engine().input();
+    if (!cam || in.screenWidth() <= 0 || in.screenHeight() <= 0) return;
+    const float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
+    const float halfWide = std::tan(cam->fieldOfView * 0.5f * ks::mathf::Deg2Rad) * aspect;
+    const float turn = std::atan(screenShift * halfWide) * ks::mathf::Rad2Deg;
+    transform().setRotation(ks::Quaternion::euler(0, turn, 0) * transform().rotation());
 }
 
 KS_COMPONENT(CutsceneOrbit) {
@@ -37,4 +47,5 @@ KS_COMPONENT(CutsceneOrbit) {
     t.field("lookHeight", &CutsceneOrbit::lookHeight);
     t.field("degreesPerSecond", &CutsceneOrbit::degreesPerSecond);
     t.field("startAngle", &CutsceneOrbit::startAngle);
+    t.field("screenShift", &CutsceneOrbit::screenShift);
 }

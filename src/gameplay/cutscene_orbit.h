@@ -15,6 +15,9 @@ public:
     float lookHeight = 0.8f;
     float degreesPerSecond = 40;
     float startAngle = 200; // degrees round the target from its forward axis
+    // Where the target stands across the picture: 0 in the middle, 0.5 halfway to the left edge. The
+    // result cards stand on the right, so the car is kept clear of them.
+    float screenShift = 0.5f;
 
     void onEnable() override;
     void onLateUpdate() override;

@@ -1,6 +1,8 @@
 #include "gameplay/game_controller.h"
 
 #include "audio/audio_manager.h"
+#include "gameplay/car_stand_in.h"
+#include "gameplay/parking_judge.h"
 #include "packages/minimap/minimap.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
@@ -102,6 +104,8 @@ void GameController::setOverlayShown(bool shown) {
 
 void GameController::GameFail() {
     setActive(FailedPanel, true);
+    // The car is deactivated below: its look stays where it stopped, in the result camera's shot.
+    if (CurrentCar && CurrentCar->activeInHierarchy()) leaveCarStandIn(*CurrentCar);
     setActive(CurrentCar, false);
     Playerprefz::GamePause = true;
     setOverlayShown(false);
@@ -111,6 +115,7 @@ void GameController::GameFail() {
 void GameController::GameComplete() {
     Playerprefz::setUnlockNextLevel();
     Playerprefz::AddinTotalCash(100);
+    if (ParkingJudge* judge = ParkingJudge::instance.get()) judge->recordCompletion();
     Playerprefz::GamePause = true;
     setActive(CompletePanel, true);
     setOverlayShown(false);

@@ -1,7 +1,9 @@
 #include "gameplay/player_controller.h"
 
 #include "audio/audio_manager.h"
+#include "gameplay/fail_reason.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/parking_judge.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -10,6 +12,9 @@
 
 void playerController::onTriggerEnter(ks::Collider& other) {
     if (!other.sceneObject().compareTag("finish")) return;
+    // Judged before the body freezes, while its velocity is still the entry speed.
+    if (ParkingJudge* judge = ParkingJudge::instance.get())
+        judge->judgeEntry(sceneObject(), other.sceneObject());
     GameController::FinishEntered = true;
     if (auto* body = getComponent<ks::Rigidbody>()) body->setIsKinematic(true);
     startRoutine(WaitforCutscene());
@@ -17,6 +22,7 @@ void playerController::onTriggerEnter(ks::Collider& other) {
 
 void playerController::onCollisionEnter(const ks::Collision& collision) {
     if (!collision.sceneObject || !collision.sceneObject->compareTag("probe")) return;
+    FailReason::noteHit(*collision.sceneObject);
     if (_AudioManagerF& am = _AudioManagerF::_Ins(); am.present()) am._Play_extraMusics(am.Levelfail);
     GameController::instance->GameFail();
 }

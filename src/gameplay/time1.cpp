@@ -1,5 +1,7 @@
 #include "gameplay/time1.h"
 
+#include "gameplay/fail_reason.h"
+
 #include "gameplay/game_controller.h"
 #include "gameplay/time_manager.h"
 #include "platform/core/engine.h"
@@ -15,6 +17,7 @@ void Time1::onUpdate() {
     countdownText->text = wholeNumberText(currentTime);
     if (currentTime <= 0) {
         currentTime = 0;
+        FailReason::noteTimeUp();
         GameController::instance->FailedPanel->setActive(true);
     }
 }

@@ -14,6 +14,9 @@ public:
 
     static void describe(ks::TypeBuilder<Time1>& t);
 
+    // Seconds left on the clock (0 once it has run out).
+    float secondsLeft() const { return currentTime; }
+
 private:
     float startTime = 100.0f;
     float currentTime = 0;

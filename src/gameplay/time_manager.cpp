@@ -1,5 +1,7 @@
 #include "gameplay/time_manager.h"
 
+#include "gameplay/fail_reason.h"
+
 #include <cmath>
 
 #include "gameplay/game_controller.h"
@@ -52,6 +54,7 @@ void TimeManager::onUpdate() {
 }
 
 void TimeManager::LevelFailed() {
+    FailReason::noteTimeUp(true);
     LevelFailedPanel->setActive(true);
     PauseBtn->setActive(false);
     engine().time().setTimeScale(0);

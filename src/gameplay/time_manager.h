@@ -25,6 +25,9 @@ public:
 
     void onUpdate() override;
     void LevelFailed();
+
+    // The time left as the labels show it, in their seconds (a counted second lasts 0.9 s).
+    float secondsLeft() const { return static_cast<float>(minuteCount * 60 + secondCount); }
 };
 
 // "07" for 7, "12" for 12: the text of n with a leading 0 unless n > 9.

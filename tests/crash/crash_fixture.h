@@ -4,9 +4,9 @@
 // preference store's path, and the game's command line for a session.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,9 +20,10 @@ namespace kstest {
 class CrashFolder {
 public:
     CrashFolder() {
-        static std::atomic<int> counter{0}; // lanes make folders from several threads
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kerbside-crash-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // mkdtemp: a fresh folder even when a recycled process id meets one a killed run left behind.
+        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-crash-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "assets" / "scenes");
         std::filesystem::create_directories(dir_ / "store");
         write("assets/scenes/build.json", R"({"scenes": ["Quiet"]})");

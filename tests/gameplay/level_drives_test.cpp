@@ -69,10 +69,21 @@ TEST_P(LevelDrives, AStraightRunAtFullThrottleFailsAfterTheFirstThree) {
     if (k < 3) GTEST_SKIP() << "the first three levels teach the car: straight ahead may park";
     const json steps = {{{"frame", 0}, {"set_pref", "LVL_Current"}, {"int", k}},
                         {{"frame", 1}, {"axis", "Vertical"}, {"value", 1.0}}};
-    const json d = run(steps, 60 * 25);
+    // Every lot is at most a few seconds long at full throttle: the run ends at its edge, not out in the
+    // fields.
+    const json d = run(steps, 60 * 10);
     EXPECT_FALSE(active(d, "Canvas/CompletePanel"));
     EXPECT_EQ(d["statics"]["GameController.FinishEntered"], false);
     EXPECT_TRUE(active(d, "Canvas/FailedPanel"));
+}
+
+TEST_P(LevelDrives, ReversingStraightBackFailsAtTheLotsEdge) {
+    // The kerb round the lot stands taller than the car's sill: a car cannot ride over it.
+    const json steps = {{{"frame", 0}, {"set_pref", "LVL_Current"}, {"int", GetParam()}},
+                        {{"frame", 1}, {"axis", "Vertical"}, {"value", -1.0}}};
+    const json d = run(steps, 60 * 8);
+    EXPECT_TRUE(active(d, "Canvas/FailedPanel"));
+    EXPECT_EQ(d["statics"]["GameController.FinishEntered"], false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelDrives, ::testing::Range(0, kLevels),

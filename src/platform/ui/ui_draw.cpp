@@ -1,5 +1,6 @@
 // The UI service's drawing: screen-space canvases as pixel commands, world-space ones in canvas units.
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/core/engine.h"
@@ -16,25 +17,21 @@ namespace ks {
 
 namespace {
 // An object's rect flattened into its canvas: pixels on the screen, or canvas units from the bottom-left
-// of a world-space canvas.
+// of a world-space canvas. A turned object keeps its own size about its centre (not the bounds of its
+// turned corners): the quad's rotation turns it when drawn.
 Rect flatRect(const SceneObject& o, const Canvas& c, bool world) {
     Rect r = uilayout::rectOf(o);
     Rect root = c.rootRect();
     float u = c.unitScale(), s = world ? 1.0f : c.scaleFactor();
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool first = true;
-    for (Vector2 corner : {r.min(), r.max(), Vector2{r.x, r.yMax()}, Vector2{r.xMax(), r.y}}) {
+    auto onCanvas = [&](Vector2 corner) {
         Vector3 l = c.transform().inverseTransformPoint(uilayout::toWorld(o, corner));
-        float x = (l.x / u - root.x) * s, y = (l.y / u - root.y) * s;
-        if (first) {
-            x0 = x1 = x;
-            y0 = y1 = y;
-            first = false;
-        }
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+        return Vector2{(l.x / u - root.x) * s, (l.y / u - root.y) * s};
+    };
+    const Vector2 p0 = onCanvas(r.min()), px = onCanvas({r.xMax(), r.y}), py = onCanvas({r.x, r.yMax()}),
+                  p1 = onCanvas(r.max());
+    const float w = std::hypot(px.x - p0.x, px.y - p0.y), h = std::hypot(py.x - p0.x, py.y - p0.y);
+    const Vector2 centre{(p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f};
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 }
 
 Rect intersect(const Rect& a, const Rect& b) {

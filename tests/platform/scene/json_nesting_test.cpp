@@ -3,12 +3,14 @@
 // walk over it would overflow the stack).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/app/input_script.h"
 #include "platform/core/engine.h"
 #include "platform/scene/component_type.h"
 #include "platform/scene/scene_manager.h"
+#include "support/run_kerbside.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -122,6 +124,19 @@ TEST(JsonNesting, ADeepBuildListEntryIsOneErrorAndNoCrash) {
     ASSERT_EQ(errorLines.size(), 1u);
     EXPECT_NE(errorLines[0].find("build.json:1:"), std::string::npos) << errorLines[0];
     EXPECT_NE(errorLines[0].find("nested deeper than 256 levels"), std::string::npos) << errorLines[0];
+
+    // --check-scenes reads the same list: one problem, and the other scenes are still checked.
+    const auto out = assets.dir() / "out";
+    const std::string cmd = std::string(KS_KERBSIDE_EXE) + " --check-scenes --assets " +
+                            assets.dir().string() + " >" + out.string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    const std::string text = kstest::readAll(out);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text.substr(0, 2000);
+    EXPECT_NE(text.find("build.json:1:"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("checked 1 scenes and 0 templates: 1 problem"), std::string::npos)
+        << text.substr(0, 2000);
 }
 
 TEST(JsonNesting, ADeepInputScriptStepIsRefusedWithOneLine) {

@@ -224,6 +224,30 @@ TEST_F(UiLayout, FillAmountsStayWithinZeroAndOneAndCutTheDrawnQuad) {
     EXPECT_EQ(static_cast<float>(img->fillAmount), 0.0f);
 }
 
+// A turned image is drawn at its own size about its centre and turned once, by the quad's rotation: a
+// bar turned a quarter stands upright, and a square turned 45 degrees does not grow.
+TEST_F(UiLayout, TurnedImagesKeepTheirSizeAndTurnOnce) {
+    scene("[" +
+          canvas("Canvas",
+                 R"({"name": "Bar", "rotation": [0, 0, 90], "components": [)" + rect(100, 0, 200, 20) +
+                     R"(, {"type": "Image"}]}, {"name": "Square", "rotation": [0, 0, 45], "components": [)" +
+                     rect(-100, 0, 40, 40) + R"(, {"type": "Image"}]})") +
+          "]");
+    auto list = ui().buildDrawList();
+    ASSERT_EQ(list.size(), 2u);
+    const auto& bar = std::get<ks::UiQuad>(list[0]);
+    EXPECT_NEAR(bar.w, 200, 1e-2);
+    EXPECT_NEAR(bar.h, 20, 1e-2);
+    EXPECT_NEAR(bar.x + bar.w / 2, 640 + 100, 1e-2);
+    EXPECT_NEAR(bar.y + bar.h / 2, 360, 1e-2);
+    EXPECT_NEAR(std::fabs(bar.rotation), 90, 1e-2);
+    const auto& square = std::get<ks::UiQuad>(list[1]);
+    EXPECT_NEAR(square.w, 40, 1e-2);
+    EXPECT_NEAR(square.h, 40, 1e-2);
+    EXPECT_NEAR(square.x + square.w / 2, 640 - 100, 1e-2);
+    EXPECT_NEAR(std::fabs(square.rotation), 45, 1e-2);
+}
+
 TEST_F(UiLayout, TextIsDrawnInItsRectAtTheCanvasScaleAndMasksCutImages) {
     std::string inner =
         R"({"name": "Wide", "components": [)" + rect(100, 0, 200, 40) + R"(, {"type": "Image"}]})";

@@ -9,6 +9,7 @@
 
 #include "platform/render/image.h"
 #include "support/run_kerbside.h"
+#include "support/test_engine.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         return n;
     }
     ks::Image shoot(const SpawnView& v, const std::string& name) {
-        const std::filesystem::path dir = ::testing::TempDir();
+        const std::filesystem::path dir = tmp_.dir(); // its own folder: other runs may be shooting at once
         const std::filesystem::path script = dir / (name + ".json"), png = dir / (name + ".png");
         std::ofstream(script) << R"({"steps": [{"frame": 0, "set_pref": "LVL_Current", "int": )" << v.level
                               << "}]}";
@@ -52,6 +53,7 @@ protected:
         EXPECT_EQ(image->height, v.height);
         return *image;
     }
+    kstest::TempAssets tmp_;
 };
 
 TEST_P(BaySpawnView, TheBayIsInSightFromTheSpawnPoint) {
