@@ -382,6 +382,26 @@ def countdown_object(level, cd):
                          obj("Tenths", components=[rect(60, 60), text("09", 30)])])
 
 
+# The parking stars' thresholds of each kind of level (docs/parking_stars.md): the entry speed in km/h
+# and the angle off the bay's axis in degrees that still keep their star. A bay between cars along the
+# kerb forgives a little more angle; a gate or slalom run ends in an ordinary bay. On a level with a
+# clock, a quarter of its starting time must be left (what the clock shows, whole seconds).
+STAR_LIMITS = {"forward": (8, 10), "reverse": (7, 12), "parallel": (6, 14), "slalom": (8, 10),
+               "gate": (8, 10), "car park": (8, 10)}
+
+
+def shown_seconds(cd):
+    return cd["seconds"] if cd["kind"] == "Time1" else cd["minutes"] * 60 + cd["seconds"]
+
+
+def star_limits(level):
+    speed, angle = STAR_LIMITS[level.kind]
+    fields = {"maxEntrySpeed": float(speed), "maxAngle": float(angle)}
+    if level.countdown:
+        fields["minTimeLeft"] = float(max(5, round(shown_seconds(level.countdown) / 4)))
+    return {"type": "StarLimits", "fields": fields}
+
+
 def level_object(level):
     b = level.bay
     half_l = b["length"] / 2
@@ -421,7 +441,7 @@ def level_object(level):
     children = [bay, spawn, surface, obj("Obstacles", children=obstacles)]
     if level.countdown:
         children.append(countdown_object(level, level.countdown))
-    return obj(level.name, active=False, children=children)
+    return obj(level.name, active=False, components=[star_limits(level)], children=children)
 
 
 def world_edge():

@@ -495,6 +495,90 @@ TEXTURES = {"toggle_on": lambda: toggle(True), "toggle_off": lambda: toggle(Fals
             "bay_outline": bay_outline}
 
 
+# ---------------------------------------------------------------------------------------------------
+# The UI kit: drawn at twice the reference size (two texture pixels to a canvas unit at 720 px of
+# height) and sliced nine ways, so corners stay round and edges crisp at any size up to 2400x1080.
+# Each writes NAME.json beside its picture with the slicing.
+# ---------------------------------------------------------------------------------------------------
+
+UI_SCALE = 2          # texture pixels per canvas unit
+UI_RADIUS = 16 * UI_SCALE  # the style's corner radius
+UI_BORDER = 20 * UI_SCALE  # slice width: the radius and the anti-aliased margin
+
+
+def hex_rgb(h):
+    return tuple(int(h[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+
+
+def ui_button():
+    """White so that scenes tint it; a slightly darker lip along the bottom lies inside the bottom slice."""
+    size = 128
+    c = Canvas(size, size)
+    shape = sd_round_rect(64, 64, 62, 62, UI_RADIUS)
+    lip = size - 14
+    c.fill(shape, lambda x, y: (1.0, 1.0, 1.0) if y < lip else mix((1.0, 1.0, 1.0), (0.82, 0.83, 0.86),
+                                                                    clamp01((y - lip) / 8)), soft=1.5)
+    return c, [UI_BORDER] * 4
+
+
+def ui_panel():
+    """A tintable rounded sheet with a faint edge ring, for panels and cards tinted by the scene."""
+    c = Canvas(128, 128)
+    outer = sd_round_rect(64, 64, 62, 62, UI_RADIUS)
+    c.fill(outer, (0.86, 0.87, 0.9), soft=1.5)
+    c.fill(sd_grow(outer, -3.0), (1.0, 1.0, 1.0), soft=1.2)
+    return c, [UI_BORDER] * 4
+
+
+def ui_card():
+    """The style's card in its own colours (draw it untinted): card navy with the raised-tone border."""
+    c = Canvas(128, 128, hex_rgb("#1c2541"))
+    outer = sd_round_rect(64, 64, 62, 62, UI_RADIUS)
+    c.fill(outer, hex_rgb("#3a506b"), soft=1.5)
+    c.fill(sd_grow(outer, -2.0 * UI_SCALE), hex_rgb("#1c2541"), soft=1.2)
+    return c, [UI_BORDER] * 4
+
+
+def ui_badge():
+    """A white pill for small marks (OWNED, SELECTED, a level's state); ends stay round at any width."""
+    c = Canvas(128, 64)
+    c.fill(sd_round_rect(64, 32, 62, 30, 30), (1.0, 1.0, 1.0), soft=1.5)
+    return c, [32, 32, 32, 32]
+
+
+def ui_star():
+    """The best-result star at the kit's size."""
+    c = Canvas(128, 128, (1.0, 0.8, 0.2))
+    shape = sd_polygon(star_points(64, 68, 60, 25))
+    c.fill(sd_grow(shape, 3.0), (0.6, 0.36, 0.02), soft=1.6)
+    c.fill(shape, vertical((1.0, 0.93, 0.45), (0.98, 0.64, 0.08), 8, 120))
+    c.fill(sd_polygon(star_points(64, 68, 28, 12)), (1.0, 0.98, 0.75), soft=5.0, alpha=0.6)
+    return c, None
+
+
+def ui_icon_back():
+    """A left chevron for back buttons, white for tinting."""
+    c = Canvas(96, 96)
+    chevron = sd_union(sd_segment(58, 20, 32, 48, 7), sd_segment(32, 48, 58, 76, 7))
+    c.fill(chevron, (1.0, 1.0, 1.0), soft=1.5)
+    return c, None
+
+
+UI_KIT = {"button": ui_button, "panel": ui_panel, "card": ui_card, "badge": ui_badge, "star": ui_star,
+          "icon_back": ui_icon_back}
+
+
+def save_ui(name, out_dir):
+    canvas, border = UI_KIT[name]()
+    canvas.save(os.path.join(out_dir, name + ".png"))
+    settings = os.path.join(out_dir, name + ".json")
+    if border:
+        with open(settings, "w") as f:
+            f.write('{"border": [%d, %d, %d, %d], "pixelsPerUnit": %d}\n' % (*border, UI_SCALE))
+    elif os.path.exists(settings):
+        os.remove(settings)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -503,8 +587,14 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for name, make in TEXTURES.items():
+        if name in UI_KIT:
+            continue  # the UI kit's version of it wins
         if not args.only or name in args.only:
             make().save(os.path.join(args.out, name + ".png"))
+            print("wrote", name + ".png")
+    for name in UI_KIT:
+        if not args.only or name in args.only:
+            save_ui(name, args.out)
             print("wrote", name + ".png")
 
 

@@ -1,12 +1,14 @@
 #include "towerdefence/lives_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/scene/component_type.h"
 #include "towerdefence/player_stats.h"
 
 void LivesUI::onUpdate() {
-    livesText->text = std::to_string(PlayerStats::Lives) + " LIVES";
+    // The count may go below zero as enemies still arrive; the player never reads negative lives.
+    livesText->text = std::to_string(std::max(PlayerStats::Lives, 0)) + " LIVES";
 }
 
 KS_COMPONENT(LivesUI) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
 
     // The countdown label's text: at least two digits before the point and two after it (05.00).
     static std::string formatCountdown(float seconds);
+    // The wave being sent or counted down to, from 1, and how many the level has (for the HUD).
+    int currentWave() const { return std::min(waveIndex + 1, static_cast<int>(waves.size())); }
+    int waveCount() const { return static_cast<int>(waves.size()); }
 
 private:
     friend void describe(ks::TypeBuilder<WaveSpawner>& t);

@@ -4,6 +4,7 @@
 // straight ahead at full throttle, fails every level after the first three.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +63,13 @@ TEST_P(LevelDrives, TheRecordedDriveParksInTheBayAndCompletesTheLevel) {
     EXPECT_FALSE(active(d, "Canvas/FailedPanel"));
     EXPECT_EQ(d["prefs"]["LVL_Unlocked0"]["int"], k + 1);
     EXPECT_EQ(d["statics"]["GameController.FinishEntered"], true);
+    // The careful drive is judged too: slow and lined up, it keeps the speed and the angle stars.
+    const json& best = d["prefs"]["PARK_BestStars0_" + std::to_string(k)];
+    ASSERT_TRUE(best.contains("int")) << "no parking score stored";
+    const int stars = best["int"].get<int>();
+    RecordProperty("stars", stars);
+    std::printf("%s: %d stars\n", levelName(k).c_str(), stars);
+    EXPECT_GE(stars, 2);
 }
 
 TEST_P(LevelDrives, AStraightRunAtFullThrottleFailsAfterTheFirstThree) {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "gameplay/gameplay_fixture.h"
 #include "gameplay/parking_judge.h"
@@ -66,6 +69,43 @@ TEST(ParkingStars, AngleToTheBayAxisTreatsTheAxisAsALine) {
     for (const Row& r : rows)
         EXPECT_NEAR(angleToAxis(r.heading, r.axis), r.angle, 1e-3) << r.heading << " vs " << r.axis;
     EXPECT_EQ(angleToAxis(kNaN, 0), 90); // unknown heading: judged as far off as it gets
+}
+
+// Every shipped level gives its own thresholds, and a clock's one asks for less time than the clock
+// starts with, so each star can be earned.
+TEST(ParkingStars, EveryShippedLevelCarriesThresholdsItsClockCanMeet) {
+    std::ifstream in(std::string(KS_SOURCE_ASSETS) + "/scenes/Gameplay.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    int levels = 0;
+    for (const auto& root : scene["objects"]) {
+        if (root["name"] != "Levels") continue;
+        for (const auto& level : root["children"]) {
+            ++levels;
+            const std::string name = level["name"];
+            const nlohmann::json* limits = nullptr;
+            ASSERT_TRUE(level.contains("components")) << name;
+            for (const auto& c : level["components"])
+                if (c["type"] == "StarLimits") limits = &c["fields"];
+            ASSERT_TRUE(limits) << name;
+            EXPECT_GT(limits->value("maxEntrySpeed", 0.0), 0) << name;
+            EXPECT_GT(limits->value("maxAngle", 0.0), 0) << name;
+            for (const auto& child : level["children"]) {
+                if (child["name"] != "Countdown") continue;
+                double start = -1;
+                for (const auto& c : child["components"]) {
+                    if (c["type"] == "Time1") start = c["fields"]["startTime"];
+                    if (c["type"] == "TimeManager")
+                        start = c["fields"]["minuteCount"].get<double>() * 60 +
+                                c["fields"]["secondCount"].get<double>();
+                }
+                ASSERT_TRUE(limits->contains("minTimeLeft")) << name;
+                EXPECT_GT((*limits)["minTimeLeft"].get<double>(), 0) << name;
+                EXPECT_LT((*limits)["minTimeLeft"].get<double>(), start / 2) << name;
+            }
+        }
+    }
+    EXPECT_GE(levels, 30);
 }
 
 TEST(ParkingRecordKeys, AreOfTheirOwnAndKeepModeAndLevelApart) {

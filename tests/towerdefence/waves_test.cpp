@@ -190,7 +190,9 @@ TEST_F(WavesTest, LivesAndMoneyLabelsShowTheCounters) {
     start(
         R"([{"name": "Lives", "components": [{"type": "Text"}, {"type": "LivesUI", "fields": {"livesText": "Lives"}}]},
               {"name": "Money", "components": [{"type": "Text"}, {"type": "MoneyUI", "fields": {"moneyText": "Money"}}]}])");
-    const std::vector<std::pair<int, std::string>> lives = {{20, "20 LIVES"}, {-2, "-2 LIVES"}};
+    // The count may run below zero; the label stops at 0.
+    const std::vector<std::pair<int, std::string>> lives = {
+        {20, "20 LIVES"}, {0, "0 LIVES"}, {-2, "0 LIVES"}};
     for (auto [n, text] : lives) {
         PlayerStats::Lives = n;
         step();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -65,19 +67,64 @@ TextureId RenderSystem::renderTarget(const std::string& name) {
 TextureId RenderSystem::texture(const std::string& name) {
     if (name.empty()) return 0;
     if (auto t = targets_.find(name); t != targets_.end()) return t->second;
+    return textureInfo(name).id;
+}
+
+namespace {
+// NAME.json beside a texture: {"border": [left, right, top, bottom], "pixelsPerUnit": p}, both optional.
+void readTextureSettings(const std::filesystem::path& file, RenderSystem::TextureInfo& info, Log& log) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string where = file.filename().string();
+    if (j.is_discarded() || !j.is_object()) {
+        log.warning(where + ": not a JSON object; the texture is drawn unsliced");
+        return;
+    }
+    if (j.contains("border")) {
+        const auto& b = j["border"];
+        bool ok = b.is_array() && b.size() == 4;
+        for (std::size_t i = 0; ok && i < 4; ++i)
+            ok = b[i].is_number() && b[i].get<float>() >= 0;
+        if (!ok)
+            log.warning(where + ": \"border\": expected [left, right, top, bottom], pixels of at least 0");
+        else {
+            info.borderLeft = b[0].get<float>(), info.borderRight = b[1].get<float>();
+            info.borderTop = b[2].get<float>(), info.borderBottom = b[3].get<float>();
+        }
+    }
+    if (j.contains("pixelsPerUnit")) {
+        const auto& p = j["pixelsPerUnit"];
+        if (p.is_number() && p.get<float>() > 0)
+            info.pixelsPerUnit = p.get<float>();
+        else
+            log.warning(where + ": \"pixelsPerUnit\": expected a number above 0");
+    }
+}
+} // namespace
+
+RenderSystem::TextureInfo RenderSystem::textureInfo(const std::string& name) {
+    if (name.empty()) return {};
+    if (auto t = targets_.find(name); t != targets_.end()) return TextureInfo{t->second};
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    TextureId id = 0;
-    if (renderer_ && loadImage_ && SceneManager::validName(name)) {
-        std::string error;
-        auto img = loadImage_((engine_.assets() / "textures" / (name + ".png")).string(), error);
-        if (img)
-            id = renderer_->createTexture(*img, true);
-        else
-            engine_.log().warning("texture \"" + name + "\": " + error);
+    TextureInfo info;
+    if (SceneManager::validName(name)) {
+        const std::filesystem::path dir = engine_.assets() / "textures";
+        readTextureSettings(dir / (name + ".json"), info, engine_.log());
+        if (renderer_ && loadImage_) {
+            std::string error;
+            auto img = loadImage_((dir / (name + ".png")).string(), error);
+            if (img) {
+                info.id = renderer_->createTexture(*img, true);
+                info.width = img->width, info.height = img->height;
+            } else {
+                engine_.log().warning("texture \"" + name + "\": " + error);
+            }
+        }
     }
-    textures_[name] = id;
-    return id;
+    return textures_.emplace(name, info).first->second;
 }
 
 SceneDraw RenderSystem::buildScene() {

@@ -20,6 +20,15 @@ class Camera;
 // and every component behave the same.
 class RenderSystem : public Subsystem {
 public:
+    // What is known of a texture: its size in pixels (0 until a renderer loads it), and the nine-slice
+    // border (texture pixels in from each edge) and pixels per canvas unit that its NAME.json asks for.
+    struct TextureInfo {
+        TextureId id = 0;
+        int width = 0, height = 0;
+        float borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+        float pixelsPerUnit = 1;
+    };
+
     using ImageLoader = std::function<std::optional<Image>(const std::string& path, std::string& error)>;
     using UiSource = std::function<std::vector<UiCommand>()>;
 
@@ -44,6 +53,7 @@ public:
     SceneDraw buildScene();
     // A texture by name: a render target of a camera, or assets/textures/NAME.png (0 when missing).
     TextureId texture(const std::string& name);
+    TextureInfo textureInfo(const std::string& name);
     // The render target a camera draws into, created on first use (256x256 unless the name says
     // "NAME@WxH").
     TextureId renderTarget(const std::string& name);
@@ -65,7 +75,7 @@ private:
     UiSource ui_;
     int width_ = 1280, height_ = 720;
     std::map<std::string, MeshId> meshes_;
-    std::map<std::string, TextureId> textures_;
+    std::map<std::string, TextureInfo> textures_;
     std::map<std::string, TextureId> targets_;
     std::vector<Camera*> cameras_;
 };

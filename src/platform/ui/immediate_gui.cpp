@@ -4,23 +4,36 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
 
 namespace ks {
 
 namespace {
-constexpr Color kFace{0.25f, 0.25f, 0.28f, 0.9f};
-constexpr Color kHover{0.35f, 0.35f, 0.40f, 0.9f};
-constexpr Color kActive{0.15f, 0.15f, 0.18f, 0.95f};
-constexpr Color kBox{0.1f, 0.1f, 0.1f, 0.6f};
-constexpr Color kThumb{0.8f, 0.8f, 0.82f, 1};
-constexpr float kThumbSize = 12;
+// The game's style: cards of navy, the raised tone under the pointer, the accent while pressed.
+constexpr Color rgb(int hex, float a = 1) {
+    return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, a};
+}
+constexpr Color kFace = rgb(0x1c2541, 0.94f);
+constexpr Color kHover = rgb(0x3a506b, 0.96f);
+constexpr Color kActive = rgb(0x3a86ff);
+constexpr Color kBox = rgb(0x0b132b, 0.8f);
+constexpr Color kTrack = rgb(0x1c2541, 0.94f);
+constexpr Color kThumb = rgb(0x3a86ff);
+constexpr Color kText = rgb(0xffffff);
+constexpr Color kSecondary = rgb(0xcfd8ea);
+constexpr float kReferenceHeight = 720;
+constexpr float kThumbSize = 24;   // style units
+constexpr float kButtonText = 24;  // body size
+constexpr float kCaptionText = 18; // caption size
 } // namespace
 
 void ImmediateGui::beginPass(const Input& in) {
     commands_.clear();
     lastId_ = 0;
+    pressTaken_ = false;
     screenH_ = static_cast<float>(in.screenHeight());
+    unit_ = screenH_ > 0 ? screenH_ / kReferenceHeight : 1;
     Vector2 p = in.pointerPosition();
     pointer_ = {p.x, screenH_ - p.y};
     down_ = in.getMouseButtonDown(0);
@@ -30,6 +43,13 @@ void ImmediateGui::beginPass(const Input& in) {
     releasedActive_ = up_ ? active_ : 0;
     if (!held_ && !up_) active_ = 0;
     if (down_) active_ = 0;
+}
+
+void ImmediateGui::claimPress(int id, const Rect& r) {
+    if (down_ && !pressTaken_ && inside(r)) {
+        active_ = id;
+        pressTaken_ = true;
+    }
 }
 
 void ImmediateGui::quad(const Rect& r, Color c) {
@@ -42,7 +62,22 @@ void ImmediateGui::quad(const Rect& r, Color c) {
     commands_.push_back(q);
 }
 
-void ImmediateGui::text(const Rect& r, const std::string& s, int alignH, int alignV, Color c) {
+void ImmediateGui::card(const Rect& r, Color c) {
+    if (!card_.texture || card_.width <= 0) return quad(r, c);
+    UiQuad q;
+    q.x = r.x;
+    q.y = screenH_ - (r.y + r.h);
+    q.w = r.w;
+    q.h = r.h;
+    q.color = c;
+    q.texture = card_.texture;
+    for (const UiQuad& piece :
+         sliceQuad(q, card_.width, card_.height, card_.border, unit_ / std::max(card_.pixelsPerUnit, 0.01f)))
+        commands_.push_back(piece);
+}
+
+void ImmediateGui::text(const Rect& r, const std::string& s, int alignH, int alignV, Color c, float size,
+                        bool bold) {
     if (s.empty()) return;
     UiText t;
     t.text = s;
@@ -50,45 +85,57 @@ void ImmediateGui::text(const Rect& r, const std::string& s, int alignH, int ali
     t.y = screenH_ - (r.y + r.h);
     t.w = r.w;
     t.h = r.h;
-    t.size = 16;
+    t.size = size;
     t.color = c;
     t.alignH = alignH;
     t.alignV = alignV;
     t.wrap = true;
+    t.bold = bold;
     commands_.push_back(t);
 }
 
 bool ImmediateGui::button(Rect r, const std::string& caption) {
     const int id = nextId();
-    if (down_ && inside(r)) active_ = id;
+    claimPress(id, r);
     const bool clicked = up_ && inside(r) && (releasedActive_ == id || (down_ && active_ == id));
     const bool pressing = held_ && active_ == id;
-    quad(r, pressing ? kActive : inside(r) ? kHover : kFace);
-    text(r, caption, 1, 1, Color::white());
+    Rect drawn = r;
+    if (pressing) {
+        // Held down, the card sinks a little about its centre.
+        const float k = 0.95f;
+        drawn = {r.x + r.w * (1 - k) / 2, r.y + r.h * (1 - k) / 2, r.w * k, r.h * k};
+    }
+    card(drawn, pressing ? kActive : inside(r) && !held_ ? kHover : kFace);
+    // The caption fits the card: body size where there is room, smaller in a short card.
+    const float size = std::min(kButtonText * unit_, drawn.h * 0.5f);
+    text(drawn, caption, 1, 1, kText, size, true);
     return clicked;
 }
 
 float ImmediateGui::verticalSlider(Rect r, float value, float top, float bottom) {
     const int id = nextId();
-    if (down_ && inside(r)) active_ = id;
-    const float travel = std::max(0.0f, r.h - kThumbSize);
+    claimPress(id, r);
+    const float thumb = std::min({kThumbSize * unit_, r.h, std::max(r.w, 1.0f)});
+    const float travel = std::max(0.0f, r.h - thumb);
     if ((held_ || down_) && active_ == id && travel > 0) {
-        float t = std::clamp((pointer_.y - r.y - kThumbSize * 0.5f) / travel, 0.0f, 1.0f);
+        float t = std::clamp((pointer_.y - r.y - thumb * 0.5f) / travel, 0.0f, 1.0f);
         value = top + (bottom - top) * t;
     }
     float t = bottom != top ? std::clamp((value - top) / (bottom - top), 0.0f, 1.0f) : 0.0f;
-    quad(r, kBox);
-    quad({r.x, r.y + t * travel, r.w, std::min(kThumbSize, r.h)}, active_ == id && held_ ? kHover : kThumb);
+    // A narrow rounded track, the full-width thumb on it.
+    const float trackW = std::max(4.0f * unit_, r.w * 0.4f);
+    card({r.x + (r.w - trackW) / 2, r.y, trackW, r.h}, kTrack);
+    card({r.x, r.y + t * travel, r.w, thumb}, active_ == id && held_ ? kHover : kThumb);
     return value;
 }
 
 void ImmediateGui::label(Rect r, const std::string& s) {
-    text(r, s, 0, 0, Color::white());
+    text(r, s, 0, 0, kSecondary, std::min(kCaptionText * unit_, std::max(r.h, 1.0f)), false);
 }
 
 void ImmediateGui::box(Rect r, const std::string& s) {
-    quad(r, kBox);
-    text(r, s, 1, 0, Color::white());
+    card(r, kBox);
+    text(r, s, 1, 0, kText, std::min(kCaptionText * unit_, std::max(r.h, 1.0f)), true);
 }
 
 namespace gui {

@@ -5,16 +5,29 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/rect_offset.h"
 
 namespace ks {
 
 class Input;
 
 // The state behind the immediate-mode GUI that components draw from their onGui hook. Controls are
-// told apart by the order they are called in within a pass, as immediate GUIs do; a press that
-// starts on a control belongs to it until the release.
+// told apart by the order they are called in within a pass, as immediate GUIs do. A press goes to the
+// first control called under it, which uses it up (later controls under the same point do not see
+// it), and belongs to that control until the release. Drawn in the game's style: rounded cards from
+// the sliced card picture when one is given, bold captions.
 class ImmediateGui {
 public:
+    // The rounded picture controls are drawn with (none: plain quads), sliced by `border` at
+    // `scale` screen pixels per texture pixel.
+    struct Card {
+        TextureId texture = 0;
+        int width = 0, height = 0;
+        RectOffset border;
+        float pixelsPerUnit = 1;
+    };
+    void setCard(const Card& card) { card_ = card; }
+
     // Starts a pass: the previous pass's drawing is dropped.
     void beginPass(const Input& input);
     const std::vector<UiCommand>& commands() const { return commands_; }
@@ -26,15 +39,20 @@ public:
 
 private:
     int nextId() { return ++lastId_; }
-    Vector2 pointer() const { return pointer_; }
     bool inside(const Rect& r) const { return r.contains(pointer_); }
+    // Takes the pass's press for control `id` if it is under the pointer and no earlier control took it.
+    void claimPress(int id, const Rect& r);
     void quad(const Rect& r, Color c);
-    void text(const Rect& r, const std::string& s, int alignH, int alignV, Color c);
+    void card(const Rect& r, Color c);
+    void text(const Rect& r, const std::string& s, int alignH, int alignV, Color c, float size, bool bold);
 
     std::vector<UiCommand> commands_;
+    Card card_;
     float screenH_ = 0;
+    float unit_ = 1;  // screen pixels per style unit (the screen's height over 720)
     Vector2 pointer_; // from the top-left
     bool down_ = false, up_ = false, held_ = false;
+    bool pressTaken_ = false; // a control of this pass has taken this frame's press
     int lastId_ = 0;
     int active_ = 0; // the control the current press began on
     int releasedActive_ = 0;

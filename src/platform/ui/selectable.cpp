@@ -32,6 +32,7 @@ KS_COMPONENT(Selectable) {
     t.field("highlightedColor", &Selectable::highlightedColor);
     t.field("pressedColor", &Selectable::pressedColor);
     t.field("disabledColor", &Selectable::disabledColor);
+    t.field("pressedScale", &Selectable::pressedScale);
     t.field("targetGraphic", &Selectable::targetGraphic);
     t.handler("setInteractable", &Selectable::setInteractable);
 }

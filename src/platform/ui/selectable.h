@@ -10,8 +10,9 @@ namespace ks {
 class UiImage;
 class UiSystem;
 
-// What buttons, toggles and sliders share: the interactable flag and the colour tints the event
-// system's state puts on their Image (the one on the same object unless targetGraphic names another).
+// What buttons, toggles and sliders share: the interactable flag, and the colour tints and the press
+// scale the event system's state puts on their Image (the one on the same object unless
+// targetGraphic names another).
 class Selectable : public Component {
 public:
     bool interactable = true;
@@ -19,6 +20,8 @@ public:
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The size it is drawn at while held down (1: no change), so a finger feels the press.
+    float pressedScale = 0.95f;
     Ref<UiImage> targetGraphic;
 
     // Interactable, enabled and in the hierarchy.

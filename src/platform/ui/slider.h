@@ -15,6 +15,8 @@ class RectTransform;
 // onValueChanged bindings run on every change; a float handler without "arg" receives the value.
 class Slider : public Selectable {
 public:
+    // A track does not shrink under the finger dragging it.
+    Slider() { pressedScale = 1; }
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
     float value = 0;
     float minValue = 0;

@@ -85,6 +85,15 @@ void applyFill(UiQuad& q, const UiImage& img) {
 
 } // namespace
 
+// How a pressed button's subtree is drawn smaller: p -> scale * p + offset, in the canvas's pixels.
+struct UiSystem::PressScale {
+    float scale = 1;
+    Vector2 offset{};
+    Rect apply(const Rect& r) const {
+        return {r.x * scale + offset.x, r.y * scale + offset.y, r.w * scale, r.h * scale};
+    }
+};
+
 struct UiSystem::DrawState {
     std::map<const UiImage*, const Selectable*> tints; // images that show a selectable's state
     RenderSystem* render = nullptr;
@@ -101,10 +110,20 @@ UiSystem::DrawState UiSystem::drawState() const {
 }
 
 void UiSystem::drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, const DrawState& state,
-                        std::vector<UiCommand>& out) const {
+                        std::vector<UiCommand>& out, PressScale press) const {
     if (!o.activeInHierarchy()) return;
     const bool world = state.world;
-    Rect px = flatRect(o, c, world);
+    Rect px = press.apply(flatRect(o, c, world));
+    // A button held down shrinks a little about its centre, with all it holds: the press is felt.
+    for (const Selectable* s : o.getComponents<Selectable>())
+        if (s->isInteractable() && s->pressed() && s->highlighted() && s->pressedScale != 1) {
+            const float k = s->pressedScale;
+            const Vector2 centre = px.center();
+            press.scale *= k;
+            press.offset = (press.offset - centre) * k + centre;
+            px = {centre.x + (px.x - centre.x) * k, centre.y + (px.y - centre.y) * k, px.w * k, px.h * k};
+            break;
+        }
     if (auto* m = o.getComponent<RectMask>(); m && m->isActiveAndEnabled())
         clip = clip ? intersect(*clip, px) : px;
     if (auto* img = o.getComponent<UiImage>(); img && img->isActiveAndEnabled()) {
@@ -114,9 +133,28 @@ void UiSystem::drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, con
         q.color = img->color;
         if (auto it = state.tints.find(img); it != state.tints.end())
             q.color = q.color * it->second->currentTint();
-        if (state.render && !img->sprite.empty()) q.texture = state.render->texture(img->sprite);
-        applyFill(q, *img);
-        if (q.w > 0 && q.h > 0 && (!clip || clipQuad(q, *clip))) out.push_back(q);
+        std::optional<RenderSystem::TextureInfo> info;
+        if (state.render && !img->sprite.empty()) info = state.render->textureInfo(img->sprite);
+        if (info) q.texture = info->id;
+        RectOffset border = img->border;
+        if (!img->hasBorder() && info)
+            border = {info->borderLeft, info->borderRight, info->borderTop, info->borderBottom};
+        const bool sliced = info && info->width > 0 && q.rotation == 0 &&
+                            (border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0);
+        if (!sliced) {
+            applyFill(q, *img);
+            if (q.w > 0 && q.h > 0 && (!clip || clipQuad(q, *clip))) out.push_back(q);
+        } else {
+            // The fill cuts the sliced picture, so its corners keep their shape as it grows.
+            UiQuad filled = q;
+            applyFill(filled, *img);
+            Rect cut{filled.x, filled.y, filled.w, filled.h};
+            if (clip) cut = intersect(cut, *clip);
+            const float ppu = img->pixelsPerUnit > 0 ? img->pixelsPerUnit : info->pixelsPerUnit;
+            const float unitPx = (world ? 1.0f : c.scaleFactor()) * press.scale;
+            for (UiQuad piece : sliceQuad(q, info->width, info->height, border, unitPx / ppu))
+                if (cut.w > 0 && cut.h > 0 && clipQuad(piece, cut)) out.push_back(piece);
+        }
     }
     if (auto* t = o.getComponent<Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
         // Text cannot be cut part-way: a label whose middle is outside the mask is left out.
@@ -124,7 +162,7 @@ void UiSystem::drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, con
             UiText u;
             u.text = t->text;
             u.x = px.x, u.y = px.y, u.w = px.w, u.h = px.h;
-            u.size = static_cast<float>(t->fontSize) * (world ? 1.0f : c.scaleFactor());
+            u.size = static_cast<float>(t->fontSize) * (world ? 1.0f : c.scaleFactor()) * press.scale;
             u.color = t->color;
             const int a = std::clamp(t->alignment, 0, 8);
             u.alignH = a % 3;
@@ -136,7 +174,7 @@ void UiSystem::drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, con
     }
     std::vector<Transform*> children = o.transform().children();
     for (Transform* ch : children)
-        drawTree(ch->sceneObject(), c, clip, state, out);
+        drawTree(ch->sceneObject(), c, clip, state, out, press);
 }
 
 std::vector<UiCommand> UiSystem::buildDrawList() {
@@ -144,7 +182,7 @@ std::vector<UiCommand> UiSystem::buildDrawList() {
     const DrawState state = drawState();
     std::vector<UiCommand> out;
     for (Canvas* c : rootCanvases(false))
-        drawTree(c->sceneObject(), *c, std::nullopt, state, out);
+        drawTree(c->sceneObject(), *c, std::nullopt, state, out, PressScale{});
     out.insert(out.end(), gui_.commands().begin(), gui_.commands().end());
     return out;
 }
@@ -166,7 +204,7 @@ std::vector<UiSystem::WorldCanvasDraw> UiSystem::buildWorldCanvasDraws() {
         d.model = c->transform().localToWorldMatrix() *
                   Matrix4::trs({root.x * u, root.y * u, 0}, Quaternion::identity(), {u, u, u});
         d.size = root.size();
-        drawTree(c->sceneObject(), *c, std::nullopt, state, d.commands);
+        drawTree(c->sceneObject(), *c, std::nullopt, state, d.commands, PressScale{});
         out.push_back(std::move(d));
     }
     return out;

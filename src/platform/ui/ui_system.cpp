@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/subsystem_registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/rect_mask.h"
@@ -307,6 +308,15 @@ void UiSystem::afterLateUpdate(Engine& engine) {
     std::vector<ScrollRect*> live = scrollRects_; // a step may enable or disable others
     for (ScrollRect* s : live)
         if (s->isActiveAndEnabled()) engine.guarded(*s, "scroll", [&] { s->step(dt); });
+    // The immediate-mode controls are cards of the same rounded picture as the scenes' buttons.
+    if (auto* rs = engine.subsystem<RenderSystem>()) {
+        const RenderSystem::TextureInfo t = rs->textureInfo("button");
+        gui_.setCard({t.id,
+                      t.width,
+                      t.height,
+                      {t.borderLeft, t.borderRight, t.borderTop, t.borderBottom},
+                      t.pixelsPerUnit});
+    }
     gui_.beginPass(engine.input());
 }
 

@@ -102,9 +102,10 @@ private:
     PointerEvent event(Vector2 p, Vector2 delta) const { return {p, 0, pressPosition_, delta}; }
 
     struct DrawState;
+    struct PressScale;
     DrawState drawState() const;
     void drawTree(SceneObject& o, Canvas& c, std::optional<Rect> clip, const DrawState& state,
-                  std::vector<UiCommand>& out) const;
+                  std::vector<UiCommand>& out, PressScale press) const;
 
     Engine& engine_;
     ImmediateGui gui_;

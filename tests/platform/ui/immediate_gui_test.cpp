@@ -19,10 +19,20 @@ public:
         value = gui::verticalSlider({200, 100, 20, 212}, value, 0, 20);
     }
 };
+// Two buttons drawn over each other, the wide one second, as the effect browser's are.
+class OverlappingButtons : public ks::Component {
+public:
+    int first = 0, second = 0;
+    void onGui() override {
+        if (gui::button({0, 0, 128, 72}, "first")) ++first;
+        if (gui::button({50, 30, 300, 70}, "second")) ++second;
+    }
+};
 } // namespace
 } // namespace kstest
 
 KS_COMPONENT_NAMED(kstest::GuiPanel, GuiPanel) {}
+KS_COMPONENT_NAMED(kstest::OverlappingButtons, OverlappingButtons) {}
 
 namespace kstest {
 namespace {
@@ -50,10 +60,26 @@ TEST_F(ImmediateGuiTest, AButtonReportsOneClickForAPressAndReleaseOnIt) {
     EXPECT_EQ(p->clicks, 2);
 }
 
+TEST_F(ImmediateGuiTest, APressBelongsToTheFirstControlDrawnUnderItAndIsUsedUpThere) {
+    scene(R"([{"name": "Panel", "components": [{"type": "OverlappingButtons"}]}])");
+    auto* p = object("Panel").getComponent<OverlappingButtons>();
+    click(fromTop(64, 36)); // under both
+    EXPECT_EQ(p->first, 1);
+    EXPECT_EQ(p->second, 0);
+    click(fromTop(300, 80)); // under the second only
+    EXPECT_EQ(p->first, 1);
+    EXPECT_EQ(p->second, 1);
+    // A press that began on the first and ends where only the second is clicks neither.
+    press(fromTop(20, 20));
+    release(fromTop(300, 80));
+    EXPECT_EQ(p->first, 1);
+    EXPECT_EQ(p->second, 1);
+}
+
 TEST_F(ImmediateGuiTest, AVerticalSliderMapsThePointerFromTopToBottomAndDraws) {
     scene(R"([{"name": "Panel", "components": [{"type": "GuiPanel"}]}])");
     auto* p = object("Panel").getComponent<GuiPanel>();
-    // The 12-pixel thumb travels 200 pixels: its centre runs from y 106 to 306.
+    // The 24-pixel thumb travels 188 pixels: its centre runs from y 112 to 300.
     press(fromTop(210, 106));
     EXPECT_NEAR(p->value, 0, 1e-4);
     moveTo(fromTop(210, 206));

@@ -120,8 +120,8 @@ TEST_P(GameplayScreens, TheHudShowsSpeedGearAndTheMinimap) {
 TEST_P(GameplayScreens, TheCompletePanelLightsTheEarnedStars) {
     const ks::Image img = shoot("complete", 150, R"({"frame": 20, "call": "GameController.GameComplete"})");
     if (img.width == 0) return;
-    // The card: 480 x 500, its right edge 24 from the screen's, centred in height.
-    const float cardX = width() - 24 - 480, cardTop = 360 - 250, cardCx = cardX + 240;
+    // The card: 480 x 470, its right edge 27 from the screen's, centred in height.
+    const float cardX = width() - 27 - 480, cardTop = 360 - 235, cardCx = cardX + 240;
     EXPECT_GT(count(img, cardX + 40, cardTop + 300, 400, 60,
                     [](int r, int g, int b) { return near(r, g, b, 28, 37, 65, 10); }),
               area(400, 60) / 2)
@@ -135,6 +135,30 @@ TEST_P(GameplayScreens, TheCompletePanelLightsTheEarnedStars) {
     EXPECT_GT(count(img, cardCx + 124 - 40, starsY - 34, 80, 80, dim), area(80, 80) / 6)
         << "the third star dim";
     EXPECT_LT(count(img, cardCx + 124 - 40, starsY - 34, 80, 80, gold), area(80, 80) / 50);
+}
+
+// Full throttle into level 5's cones: the failed card on the right says what was hit in white under its
+// title, and the car that hit it stays in shot on the left (its yellow body, not empty road).
+TEST_P(GameplayScreens, TheFailedPanelNamesTheCauseBesideTheCar) {
+    const ks::Image img = shoot("failed", 240,
+                                R"({"frame": 0, "set_pref": "LVL_Current", "int": 4},)"
+                                R"({"frame": 2, "axis": "Vertical", "value": 1.0})");
+    if (img.width == 0) return;
+    // The card: 480 x 340, its right edge 27 from the screen's, 12 below the middle.
+    const float cardX = width() - 27 - 480, cardTop = 360 + 12 - 170, cardCx = cardX + 240;
+    EXPECT_GT(count(img, cardX + 40, cardTop + 200, 400, 40,
+                    [](int r, int g, int b) { return near(r, g, b, 28, 37, 65, 10); }),
+              area(400, 40) / 2)
+        << "the navy card";
+    EXPECT_GT(count(img, cardCx - 200, cardTop + 20, 400, 56, white), area(400, 56) / 30) << "the title";
+    EXPECT_GT(count(img, cardCx - 200, cardTop + 84, 400, 44, white), area(400, 44) / 40)
+        << "the cause under the title";
+    EXPECT_GT(count(img, cardX + 20, cardTop + 20, 56, 56,
+                    [](int r, int g, int b) { return near(r, g, b, 230, 57, 70, 40); }),
+              area(56, 56) / 20)
+        << "the red cross";
+    auto yellow = [](int r, int g, int b) { return r > 150 && g > 110 && b < 90 && r > b + 80; };
+    EXPECT_GT(count(img, 0, 0, cardX, 720, yellow), area(cardX, 720) / 100) << "the car beside the card";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameplayScreens, ::testing::Values(Shape{1280, 720}, Shape{2400, 1080}),
