@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Deeply nested seeds for the JSON targets: every shape the loaders read (object children, a
 list of handler bindings, an object reference, scene settings, an unknown key, an input-script step),
-nested in all just inside the limit, at it, just past it, and far past it, each kept within the
-target's input size. A shape's repeated part may open more than one level (an object and its list of
+nested in all just inside the limit, at it, just past it, far past it, and as deep as the target's
+input size allows. A shape's repeated part may open more than one level (an object and its list of
 children), so the number of repeats is worked out from the nesting wanted; each file is named by the
 nesting it really has."""
 import pathlib
@@ -62,8 +62,10 @@ def main():
     for name, make in shapes(target):
         base = nesting(make(0))
         step = nesting(make(1)) - base
+        size, grows = len(make(0)), len(make(1)) - len(make(0))
+        fits = (max_len - size) // grows  # the most repeats the target's input size takes
         written = set()
-        for wanted in (LIMIT - 2, LIMIT - 1, LIMIT, LIMIT + 1, LIMIT + 2, 4 * LIMIT, 100000):
+        for wanted in (LIMIT - 2, LIMIT - 1, LIMIT, LIMIT + 1, LIMIT + 2, 4 * LIMIT, base + fits * step):
             repeats = max(0, (wanted - base) // step)
             # Past the limit means past it: round up there, down inside it.
             if wanted > LIMIT and base + repeats * step < wanted:
