@@ -4,6 +4,7 @@
 # a determinism check finds two runs that differ.
 #
 #   scripts/bench.sh [BUILD]      BENCH_REPETITIONS=5  BENCH_MIN_TIME=0.2 (seconds per repetition)
+#                                 KS_WEB_BUILD=build-web  BENCH_WEB_REPETITIONS=3 (page runs of 600 frames)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -34,6 +35,17 @@ for exe in "$build"/bench/*; do
     failed=1
   fi
 done
+
+# The browser row: the page in headless chromium, when the browser build is there (make bench builds it
+# when emscripten and chromium are installed); otherwise the row says why it was skipped.
+web_build=${KS_WEB_BUILD:-$root/build-web}
+if [ -f "$web_build/kerbside.js" ] && [ -d "$root/tests/web/node_modules/playwright-core" ]; then
+  echo "bench: the page in headless chromium" >&2
+  KS_WEB_BUILD=$web_build node "$root/tests/web/bench.mjs" "$results/web_frame.json" "${BENCH_WEB_REPETITIONS:-3}" \
+    2> "$results/web_frame.log" || { echo "bench: the browser run FAILED:" >&2; tail -n 20 "$results/web_frame.log" >&2; failed=1; }
+else
+  echo "no browser build (make web, with emscripten and chromium installed)" > "$results/web.skipped"
+fi
 
 python3 "$root/scripts/bench_table.py" --build "$build" --results "$results" --repetitions "$repetitions" ||
   failed=1

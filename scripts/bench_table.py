@@ -38,6 +38,7 @@ class Results:
     """Every program's medians, by run name, and every error any repetition reported."""
 
     def __init__(self, folder):
+        self.folder = folder
         self.medians = {}
         self.errors = []
         self.run_errors = {}  # run name: the first error any repetition reported
@@ -209,6 +210,19 @@ def rows(r, root):
         lambda v: v[1] <= 1 / 60)
     add("rendered frame, synthetic: 500 lit objects with the sun's shadow map and fog at 1280×720, llvmpipe",
         lambda: frame("renderFrame/min_time:1.000/real_time"), "60 fps or more", lambda v: v[1] <= 1 / 60)
+
+    web = "frame of the Gameplay scene in headless chromium, software WebGL 2, at 1280×720 (car driving, 600 frames " \
+        "timed by the page): frame to frame / inside the frame callback"
+    skipped = os.path.join(r.folder, "web.skipped")
+    if os.path.exists(skipped):
+        with open(skipped, encoding="utf-8") as f:
+            out.append((web, "skipped: " + f.read().strip(), "30 fps or more", None))
+    else:
+        def web_frame():
+            t, busy = r.time("webGameplayFrame"), r.time("webGameplayFrameBusy")
+            return f"{fmt_time(t)} ({1 / t:.0f} fps) / {fmt_time(busy)}", t
+
+        add(web, web_frame, "30 fps or more", lambda v: v[1] <= 1 / 30)
     return out
 
 

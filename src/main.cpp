@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
                    "Seconds of game clock to run, then exit: more than 0, at most " + maxSeconds + " (and " +
                        maxFrames + " frames)")
         ->excludes(framesOption);
-    cli.add_option("--dt", dt, "Headless frame time in seconds: more than 0, at most 1 (default 1/60)");
+    cli.add_option("--dt", dt,
+                   "Frame time in seconds: more than 0, at most 1 (headless default 1/60; a window uses "
+                   "real time unless given)");
     cli.add_option("--input", o.input, "Input script (JSON) to play");
     cli.add_option("--record", o.record, "Write the input of this run as a script");
     cli.add_option("--monkey", monkey,
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         if (!ks::parsePositiveSeconds(*dt, 1.0, s))
             return refuse("--dt must be a number of seconds in (0, 1], not " + shownArg(*dt));
         o.dt = s;
+        o.fixedDt = true;
     }
     if (monkey) {
         if (!ks::parseWholeNumber(*monkey, 0, UINT64_MAX, n))

@@ -2,12 +2,10 @@
 
 #include <cctype>
 #include <cstring>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/app/log.h"
-
-extern char** environ;
+#include "platform/app/page_opener.h"
 
 namespace ks {
 
@@ -33,13 +31,10 @@ bool Application::openUrl(const std::string& url) {
     }
     opened_.push_back(url);
     if (headless_) return true;
+    if (openPageInHost(url)) return true;
     reapOpeners();
-    // posix_spawnp runs the opener directly: the address is one argument and never reaches a shell.
-    // It reports an opener that cannot be run (not on PATH, not executable) as an error number.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
-    if (int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-        err != 0) {
+    if (int err = startPageOpener(url, pid); err != 0) {
         log_.warning("open page: could not start xdg-open for " + url + ": " + std::strerror(err));
         return false;
     }

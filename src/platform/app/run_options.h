@@ -15,6 +15,7 @@ struct RunOptions {
     std::optional<double> seconds;
     std::optional<std::uint64_t> monkey; // headless: random input from this seed, over any script
     double dt = 1.0 / 60.0;              // headless frame time
+    bool fixedDt = false;                // --dt was given: a window uses it too instead of real time
     std::string input, record, prefs, dump, log, assets, screenshot;
     int width = 1280, height = 720;
 };

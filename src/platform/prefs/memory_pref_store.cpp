@@ -1,6 +1,7 @@
 #include "platform/prefs/memory_pref_store.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace ks {
 
@@ -46,12 +47,21 @@ void MemoryPrefStore::set(std::string_view key, PrefValue value) {
         values_.emplace(std::string(key), std::move(value));
 }
 
+namespace {
+// std::bit_cast, which the browser build's standard library lacks.
+std::uint32_t floatBits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+} // namespace
+
 bool MemoryPrefStore::holds(std::string_view key, const PrefValue& value) const {
     const PrefValue* current = find(key);
     if (!current || current->index() != value.index()) return false;
     if (const auto* f = std::get_if<float>(&value))
         // Bits, not ==: NaN must match itself and -0 must not match +0.
-        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(*current));
+        return floatBits(*f) == floatBits(std::get<float>(*current));
     return *current == value;
 }
 

@@ -28,15 +28,32 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
     if (!device) return;
+    // A device that arrives mid-game (a browser's sound starts at the first touch) picks up the loops
+    // that were playing silently, such as the music; a one-shot that was under way is let go.
+    std::vector<AudioSource*> loops;
     for (AudioSource* s : voiced_) {
         device_->destroyVoice(s->voice_);
         s->voice_ = -1;
-        s->playing_ = false;
+        if (s->playing_ && s->loop && s->clip)
+            loops.push_back(s);
+        else
+            s->playing_ = false;
     }
     voiced_.clear();
     device_ = std::move(device);
     device_->setMasterVolume(listenerVolume_);
     device_->setPaused(listenerPaused_);
+    for (AudioSource* s : loops) {
+        s->voice_ = device_->createVoice();
+        voiced_.push_back(s);
+        float volume = 0, pan = 0;
+        mix(*s, volume, pan);
+        device_->play(s->voice_, *s->clip, true, volume, pan);
+        s->sentVolume_ = volume;
+        s->sentPan_ = pan;
+        s->sentLoop_ = true;
+        s->playing_ = device_->isPlaying(s->voice_);
+    }
 }
 
 AudioClipRef AudioSystem::clip(const std::string& name, std::string& error) {

@@ -209,6 +209,39 @@ void truncateStore(const std::filesystem::path& path, double keep) {
     writeFile(path, bytes.substr(0, static_cast<std::size_t>(static_cast<double>(bytes.size()) * keep)));
 }
 
+// The listener hears of each write once it is in the file, on the owner's thread: inline before the setter
+// returns; in the background from the store's next call after the writer's thread got it through. What it
+// heard of is in the file when read by another connection at that moment.
+TEST_F(SqlitePrefStoreTest, TheCommitListenerHearsOfWritesOnceTheyAreInTheFile) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "inline");
+        std::filesystem::remove_all(path_.parent_path());
+        auto store = SqlitePrefStore::open(path_, warnings_.sink(), {.background = background});
+        const auto owner = std::this_thread::get_id();
+        int heard = 0;
+        std::int32_t inFile = -1;
+        store->setCommitListener([&] {
+            EXPECT_EQ(std::this_thread::get_id(), owner);
+            ++heard;
+            inFile = SqlitePrefStore::open(path_, {}, {.background = false})->getInt("lap", -1);
+        });
+        store->setInt("lap", 1);
+        if (background) {
+            EXPECT_TRUE(store->flush());
+        }
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(inFile, 1);
+        store->setInt("lap", 1); // unchanged: nothing new to write, nothing to hear
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(heard, 1);
+        store->setInt("lap", 2);
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(heard, 2);
+        EXPECT_EQ(inFile, 2);
+    }
+    EXPECT_TRUE(warnings_.lines.empty()) << warnings_.lines.front();
+}
+
 TEST_F(SqlitePrefStoreTest, DamagedOrForeignFilesAreMovedAside) {
     struct Case {
         const char* name;

@@ -69,6 +69,35 @@ TEST_F(Audio, ASourcePlaysUntilItsClipEndsAndASecondPlayCutsTheFirst) {
     EXPECT_EQ(audio->sounds()[1].frame, 6u);
 }
 
+// A browser opens the speakers only after the first touch: the music that was looping silently goes on
+// through them, and a one-shot that was under way is let go rather than started late.
+TEST_F(Audio, ADeviceArrivingMidGamePicksUpThePlayingLoopsOnly) {
+    ks::AudioSource& music = source("Music");
+    ks::AudioSource& fx = source("Fx");
+    music.play();
+    fx.play();
+    seconds(0.2);
+    audio->setListenerVolume(0.5f);
+    audio->setDevice(std::make_unique<ks::HeadlessAudioDevice>());
+    const ks::HeadlessAudioDevice& fresh = device();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(fx.isPlaying());
+    EXPECT_FLOAT_EQ(fresh.masterVolume(), 0.5f);
+    int playing = 0;
+    for (int v = 0; v < 8; ++v)
+        if (const auto* voice = fresh.voice(v); voice && voice->playing) {
+            ++playing;
+            EXPECT_EQ(voice->clip, "half");
+            EXPECT_TRUE(voice->loop);
+        }
+    EXPECT_EQ(playing, 1);
+    seconds(1.0); // the loop never ends; the cut one-shot stays silent
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(fx.isPlaying());
+    fx.play(); // and plays on the new device when asked again
+    EXPECT_TRUE(fx.isPlaying());
+}
+
 TEST_F(Audio, SoundFollowsRealTimeWhateverTheTimeScale) {
     ks::AudioSource& fx = source("Fx");
     engine->time().setTimeScale(0);

@@ -158,6 +158,7 @@ void GlesRenderer::checkGl(const char* where) {
 
 void GlesRenderer::beginFrame(int width, int height) {
     error_.clear();
+    ++frameSerial_;
     frameWidth_ = std::max(0, width);
     frameHeight_ = std::max(0, height);
     if (frameWidth_ == 0 || frameHeight_ == 0) {

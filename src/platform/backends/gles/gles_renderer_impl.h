@@ -80,6 +80,18 @@ private:
 
     void fail(std::string message);
     void checkGl(const char* where);
+    // The per-frame check after each pass. In a browser every glGetError waits for the GPU process to
+    // finish all the work sent before it, which stops the page's frame from overlapping the drawing of
+    // the one before (a third of a software-rendered frame), so there it runs once a second.
+    void checkGlAfterPass(const char* where) {
+        if (frameSerial_ % kFramesPerCheck == 0) checkGl(where);
+    }
+#ifdef __EMSCRIPTEN__
+    static constexpr unsigned kFramesPerCheck = 60;
+#else
+    static constexpr unsigned kFramesPerCheck = 1;
+#endif
+    unsigned frameSerial_ = 0;
     const GpuMesh* mesh(MeshId id) const;
     const GpuTexture* texture(TextureId id) const;
     GLuint textureOrWhite(TextureId id) const;

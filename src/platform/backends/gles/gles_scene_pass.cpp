@@ -605,7 +605,7 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frameWidth_, frameHeight_);
-    checkGl("drawView");
+    checkGlAfterPass("drawView");
 }
 
 } // namespace ks

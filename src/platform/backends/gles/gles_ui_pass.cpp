@@ -140,7 +140,7 @@ void GlesRenderer::drawUi(const std::vector<UiCommand>& commands) {
     }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    checkGl("drawUi");
+    checkGlAfterPass("drawUi");
 }
 
 } // namespace ks

@@ -45,9 +45,17 @@ void SqlitePrefStore::warn(const std::string& line) const {
 
 // The writer's lines, passed on from the owner's thread, where the log may be written.
 void SqlitePrefStore::deliver() const {
-    if (!writer_ || !writer_->hasLines()) return;
-    for (const std::string& line : writer_->takeLines())
-        warn(line);
+    if (!writer_) return;
+    if (writer_->hasLines())
+        for (const std::string& line : writer_->takeLines())
+            warn(line);
+    if (committed_) {
+        const std::uint64_t written = writer_->written();
+        if (written != told_) {
+            told_ = written;
+            committed_();
+        }
+    }
 }
 
 void SqlitePrefStore::start() {

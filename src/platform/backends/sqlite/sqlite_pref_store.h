@@ -3,7 +3,9 @@
 #include "platform/prefs/memory_pref_store.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +66,10 @@ public:
     bool persistent() const { return persistent_; }
     // True while some change has not reached the file yet (being written, or refused).
     bool hasUnsavedChanges() const;
+    // Called on the owner's thread, from the store's next call, once more changes have reached the file:
+    // where the file is not yet the end of the road (the browser's in-memory file system, copied to
+    // IndexedDB), this starts the copy. Inline, that is before the setter returns.
+    void setCommitListener(std::function<void()> listener) { committed_ = std::move(listener); }
 
 private:
     SqlitePrefStore(std::filesystem::path path, PrefWarn warn, SqlitePrefOptions options);
@@ -80,6 +86,8 @@ private:
     MemoryPrefStore values_;
     std::unique_ptr<SqlitePrefWriter> writer_; // null while the values live in memory only
     bool persistent_ = false;
+    std::function<void()> committed_;
+    mutable std::uint64_t told_ = 0; // the changes in the file when the listener was last called
 };
 
 } // namespace ks

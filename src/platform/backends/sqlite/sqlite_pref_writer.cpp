@@ -92,6 +92,11 @@ SqlitePrefWriter::Unsaved SqlitePrefWriter::unsaved() const {
     return out;
 }
 
+std::uint64_t SqlitePrefWriter::written() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
 std::vector<std::string> SqlitePrefWriter::takeLines() {
     std::lock_guard lock(mutex_);
     hasLines_.store(false, std::memory_order_release);

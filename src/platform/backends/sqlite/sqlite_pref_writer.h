@@ -53,6 +53,8 @@ public:
     // a reason other than another connection's lock; true when every change is in. Inline: one attempt.
     bool flush(std::chrono::milliseconds wait);
     bool hasUnsaved() const;
+    // How many changes have reached the file so far (it grows after each written transaction).
+    std::uint64_t written() const;
 
     struct Unsaved {
         bool clearAll = false;         // the removal of every key is among the changes
