@@ -160,8 +160,12 @@ def rows(r, root):
                                max(r.time(name), r.counter(name, "first_load_ms") * 1e-3)),
             "under 50 ms", lambda v: v[1] < 50e-3)
 
-    add("preference store, durable `setInt` (WAL, synchronous FULL, its own transaction): empty / 1,000 keys",
-        lambda: f"{fmt_time(r.time('durableSetInt/0'))} / {fmt_time(r.time('durableSetInt/1000'))}")
+    add("preference store, `setInt` as the frame sees it (handed to the writer): empty / 1,000 keys",
+        lambda: f"{fmt_time(r.time('queuedSetInt/0'))} / {fmt_time(r.time('queuedSetInt/1000'))}")
+    add("preference store, `setInt` until acknowledged (WAL, synchronous FULL), by the writer: empty / 1,000 keys",
+        lambda: f"{fmt_time(r.time('durableSetInt/0/1'))} / {fmt_time(r.time('durableSetInt/1000/1'))}")
+    add("preference store, `setInt` until acknowledged, inline (builds without threads): empty / 1,000 keys",
+        lambda: f"{fmt_time(r.time('durableSetInt/0/0'))} / {fmt_time(r.time('durableSetInt/1000/0'))}")
     add("preference store, read", lambda: fmt_time(r.time("mirroredGetInt")))
 
     add("Gameplay scene, simulation per frame headless (car driving, level 1 / level 8)",
