@@ -7,19 +7,17 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
 #include "platform/backends/gles/gles_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/handler_spec.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "support/windowed_engine.h"
 
 namespace {
 
@@ -48,36 +46,6 @@ protected:
 std::unique_ptr<ks::SdlWindow> FrontEndScreens::window_;
 std::unique_ptr<ks::Renderer> FrontEndScreens::renderer_;
 
-void call(ks::Engine& engine, const std::string& text) {
-    ks::HandlerSpec spec;
-    const ks::TypeInfo* type = nullptr;
-    const ks::HandlerInfo* handler = nullptr;
-    ks::HandlerArg arg;
-    std::string error;
-    ASSERT_TRUE(ks::parseHandlerSpec(text, spec, error) &&
-                ks::resolveHandler(spec, type, handler, arg, error))
-        << error;
-    ks::Component* target = engine.findComponentOfType(*type);
-    ASSERT_NE(target, nullptr) << text;
-    handler->call(*target, arg);
-}
-
-std::unique_ptr<ks::Engine> windowedEngine(ks::Renderer& renderer) {
-    ks::RunOptions o;
-    o.assets = KS_SOURCE_ASSETS;
-    std::string error;
-    auto engine = ks::makeEngine(o, true, error);
-    if (!engine) return nullptr;
-    engine->log().setStderr(false);
-    auto* rs = engine->subsystem<ks::RenderSystem>();
-    auto* ui = engine->subsystem<ks::UiSystem>();
-    rs->attach(&renderer, [](const std::string& p, std::string& e) { return ks::readPng(p, e); });
-    rs->setUiSource([ui] { return ui->buildDrawList(); });
-    engine->input().setScreenSize(1280, 720);
-    rs->setScreenSize(1280, 720);
-    return engine;
-}
-
 int distinctColours(const ks::Image& shot, int x0, int y0, int x1, int y1) {
     std::set<int> colours;
     for (int y = std::max(0, y0); y < std::min(shot.height, y1); y += 3)
@@ -90,8 +58,9 @@ int distinctColours(const ks::Image& shot, int x0, int y0, int x1, int y1) {
 
 TEST_F(FrontEndScreens, TheMinimapShowsTheLevelAroundTheCar) {
     if (!renderer_) GTEST_SKIP() << "no offscreen window here";
-    auto engine = windowedEngine(*renderer_);
-    ASSERT_TRUE(engine);
+    std::string engineError;
+    auto engine = kstest::windowedEngine(*renderer_, 1280, 720, engineError);
+    ASSERT_TRUE(engine) << engineError;
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow("Gameplay", errors)) << errors.front();
     for (int i = 0; i < 10; ++i)
@@ -112,16 +81,16 @@ TEST_F(FrontEndScreens, TheMinimapShowsTheLevelAroundTheCar) {
 TEST_P(FrontEndScreens, ShowTheirKeyElements) {
     if (!renderer_) GTEST_SKIP() << "no offscreen window here";
     const Screen s = GetParam();
-    auto engine = windowedEngine(*renderer_);
-    ASSERT_TRUE(engine);
-    auto* ui = engine->subsystem<ks::UiSystem>();
     std::string error;
+    auto engine = kstest::windowedEngine(*renderer_, 1280, 720, error);
+    ASSERT_TRUE(engine) << error;
+    auto* ui = engine->subsystem<ks::UiSystem>();
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow(s.scene, errors)) << errors.front();
     for (int i = 0; i < 5; ++i)
         engine->frame(1.0 / 60);
     for (const auto& c : s.calls) {
-        call(*engine, c);
+        kstest::callHandler(*engine, c);
         for (int i = 0; i < 10; ++i)
             engine->frame(1.0 / 60);
     }

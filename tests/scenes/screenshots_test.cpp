@@ -11,8 +11,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
 #include "platform/backends/gles/gles_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/core/engine.h"
@@ -20,11 +18,11 @@
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/handler_spec.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "support/windowed_engine.h"
 
 namespace {
 
@@ -67,17 +65,7 @@ void call(ks::Engine& engine, const std::string& text) {
         }
         return;
     }
-    ks::HandlerSpec spec;
-    const ks::TypeInfo* type = nullptr;
-    const ks::HandlerInfo* handler = nullptr;
-    ks::HandlerArg arg;
-    std::string error;
-    ASSERT_TRUE(ks::parseHandlerSpec(text, spec, error) &&
-                ks::resolveHandler(spec, type, handler, arg, error))
-        << error;
-    ks::Component* target = engine.findComponentOfType(*type);
-    ASSERT_NE(target, nullptr) << text;
-    handler->call(*target, arg);
+    kstest::callHandler(engine, text);
 }
 
 float luminance(const ks::Image& shot, int x, int yFromBottom) {
@@ -118,17 +106,9 @@ TEST_P(Screenshots, ShowTheKeyElementsWithSharpEdges) {
     if (!window) GTEST_SKIP() << "no offscreen window here: " << error;
     auto renderer = ks::makeGlesRenderer();
     ASSERT_TRUE(renderer);
-    ks::RunOptions o;
-    o.assets = KS_SOURCE_ASSETS;
-    auto engine = ks::makeEngine(o, true, error);
+    auto engine = kstest::windowedEngine(*renderer, shot.w, shot.h, error);
     ASSERT_TRUE(engine) << error;
-    engine->log().setStderr(false);
-    auto* rs = engine->subsystem<ks::RenderSystem>();
     auto* ui = engine->subsystem<ks::UiSystem>();
-    rs->attach(renderer.get(), [](const std::string& p, std::string& e) { return ks::readPng(p, e); });
-    rs->setUiSource([ui] { return ui->buildDrawList(); });
-    engine->input().setScreenSize(shot.w, shot.h);
-    rs->setScreenSize(shot.w, shot.h);
     std::vector<std::string> errors;
     ASSERT_TRUE(engine->scenes().loadNow(shot.screen.scene, errors));
     // Past the fade-in before anything is opened: a pause stops game time, and the fade with it.

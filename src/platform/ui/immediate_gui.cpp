@@ -52,24 +52,23 @@ void ImmediateGui::claimPress(int id, const Rect& r) {
     }
 }
 
-void ImmediateGui::quad(const Rect& r, Color c) {
-    UiQuad q;
+UiQuad ImmediateGui::screenQuad(const Rect& r, Color c) const {
+    UiQuad q; // the GUI's rectangles run down from the top; the draw list's up from the bottom
     q.x = r.x;
     q.y = screenH_ - (r.y + r.h);
     q.w = r.w;
     q.h = r.h;
     q.color = c;
-    commands_.push_back(q);
+    return q;
+}
+
+void ImmediateGui::quad(const Rect& r, Color c) {
+    commands_.push_back(screenQuad(r, c));
 }
 
 void ImmediateGui::card(const Rect& r, Color c) {
     if (!card_.texture || card_.width <= 0) return quad(r, c);
-    UiQuad q;
-    q.x = r.x;
-    q.y = screenH_ - (r.y + r.h);
-    q.w = r.w;
-    q.h = r.h;
-    q.color = c;
+    UiQuad q = screenQuad(r, c);
     q.texture = card_.texture;
     for (const UiQuad& piece :
          sliceQuad(q, card_.width, card_.height, card_.border, unit_ / std::max(card_.pixelsPerUnit, 0.01f)))

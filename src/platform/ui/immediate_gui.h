@@ -42,6 +42,7 @@ private:
     bool inside(const Rect& r) const { return r.contains(pointer_); }
     // Takes the pass's press for control `id` if it is under the pointer and no earlier control took it.
     void claimPress(int id, const Rect& r);
+    UiQuad screenQuad(const Rect& r, Color c) const;
     void quad(const Rect& r, Color c);
     void card(const Rect& r, Color c);
     void text(const Rect& r, const std::string& s, int alignH, int alignV, Color c, float size, bool bold);

@@ -14,4 +14,7 @@ public:
     ks::Ref<ks::Button> button;
 
     void onUpdate() override;
+
+private:
+    bool used_ = false;
 };
