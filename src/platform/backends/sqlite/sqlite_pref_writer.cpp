@@ -51,10 +51,7 @@ void SqlitePrefWriter::queue(std::string_view key, std::optional<PrefValue> valu
             queued_.values.emplace(std::string(key), std::move(value));
         ++made_;
     }
-    if (background_)
-        wake_.notify_one();
-    else
-        attempt();
+    afterChange();
 }
 
 void SqlitePrefWriter::clear() {
@@ -64,6 +61,11 @@ void SqlitePrefWriter::clear() {
         queued_.clearFirst = true;
         ++made_;
     }
+    afterChange();
+}
+
+// The writer thread takes the change when it wakes; without one, the change is written here and now.
+void SqlitePrefWriter::afterChange() {
     if (background_)
         wake_.notify_one();
     else

@@ -83,6 +83,7 @@ private:
     void queue(std::string_view key, std::optional<PrefValue> value);
     void run();
     void attempt();
+    void afterChange();
     std::optional<PrefWriteError> reopenWritable();
     void failed(const PrefWriteError& error);
     void say(std::string line);
