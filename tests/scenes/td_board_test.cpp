@@ -175,6 +175,46 @@ TEST_P(TdBoard, PausedOverTheGameOverPanelItsButtonsWork) {
     EXPECT_TRUE(panel("GameOver").activeSelf());
 }
 
+// A phone has no Escape key: the HUD's pause button opens the same panel, at every screen shape, and
+// sits clear of the cards beside it.
+TEST_P(TdBoard, ThePauseButtonPausesTheBoardAndKeepsClearOfTheCards) {
+    for (Shape s : kShapes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        auto e = level(GetParam(), s);
+        ASSERT_NE(e->find("Canvas/HUD/PauseButton"), nullptr);
+        auto rect = [&](const char* path) {
+            return e->find(path)->getComponent<ks::RectTransform>()->screenRect();
+        };
+        const ks::Rect button = rect("Canvas/HUD/PauseButton");
+        EXPECT_GE(std::min(button.w, button.h), 48.0f * s.h / 720) << "finger-sized";
+        EXPECT_LE(button.xMax(), static_cast<float>(s.w));
+        for (const char* card : {"Canvas/HUD/TimerCard", "Canvas/HUD/LivesCard", "Canvas/HUD/MoneyCard"}) {
+            const ks::Rect c = rect(card);
+            const bool apart =
+                c.xMax() <= button.x || button.xMax() <= c.x || c.yMax() <= button.y || button.yMax() <= c.y;
+            EXPECT_TRUE(apart) << card << " overlaps the pause button";
+        }
+        const ks::Rect money = rect("Canvas/HUD/MoneyCard"), timer = rect("Canvas/HUD/TimerCard");
+        EXPECT_LE(timer.xMax(), money.x) << "the money card runs into the timer";
+
+        std::string why;
+        auto at = e->subsystem<ks::UiSystem>()->elementPoint("Canvas/HUD/PauseButton", why);
+        ASSERT_TRUE(at) << why;
+        for (auto type : {ks::InputEventType::PointerMove, ks::InputEventType::PointerDown,
+                          ks::InputEventType::PointerUp}) {
+            ks::InputEvent ev;
+            ev.type = type;
+            ev.x = at->x;
+            ev.y = at->y;
+            e->input().queue(ev);
+            e->frame(1.0 / 60);
+        }
+        ks::SceneObject& pause = e->find("Canvas")->transform().find("Pause")->sceneObject();
+        EXPECT_TRUE(pause.activeSelf());
+        EXPECT_EQ(e->time().timeScale(), 0.0f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, TdBoard, ::testing::Values("MainLevel", "Level02"));
 
 } // namespace

@@ -39,6 +39,7 @@ test("the title screen puts its title, tagline, START and caption where the desk
   }
   assert.deepEqual(unexpectedConsole(consoleLines), []);
   await page.context().close();
+  fs.rmSync(dir, { recursive: true, force: true }); // the pictures stay only when a check failed
 });
 
 test("a click on START reaches the main menu, and PLAY a level", async () => {
