@@ -38,9 +38,9 @@ protected:
                               << "}]}";
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const int rc = kstest::runKerbside(
-            "--scene Gameplay --frames 40 --assets " + std::string(KS_SOURCE_ASSETS) + " --input " +
-                script.string() + " --screenshot " + png.string() + " --width " + std::to_string(v.width) +
-                " --height " + std::to_string(v.height),
+            "--scene Gameplay --frames 40 --dt 0.0166666667 --assets " + std::string(KS_SOURCE_ASSETS) +
+                " --input " + script.string() + " --screenshot " + png.string() + " --width " +
+                std::to_string(v.width) + " --height " + std::to_string(v.height),
             dir / (name + ".err"));
         EXPECT_EQ(rc, 0) << kstest::readAll(dir / (name + ".err"));
         std::string error;

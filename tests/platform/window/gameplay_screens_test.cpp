@@ -25,7 +25,8 @@ class GameplayScreens : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
-    // Runs the gameplay scene for `frames` frames with `steps` and returns the last frame's picture.
+    // Runs the gameplay scene for `frames` frames of 1/60 s with `steps` and returns the last frame's
+    // picture. A window runs on real time unless told otherwise, and a busy machine would move the car.
     ks::Image shoot(const std::string& name, int frames, const std::string& steps) {
         const Shape s = GetParam();
         const std::string tag = name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h);
@@ -36,9 +37,9 @@ protected:
         fs::remove(prefs);
         std::ofstream(script) << R"({"steps": [)" << steps << "]}";
         const int rc = kstest::runKerbside(
-            "--scene Gameplay --frames " + std::to_string(frames) + " --width " + std::to_string(s.w) +
-                " --height " + std::to_string(s.h) + " --input " + script.string() + " --prefs " +
-                prefs.string() + " --log " + log.string() + " --screenshot " + png.string(),
+            "--scene Gameplay --frames " + std::to_string(frames) + " --dt 0.0166666667 --width " +
+                std::to_string(s.w) + " --height " + std::to_string(s.h) + " --input " + script.string() +
+                " --prefs " + prefs.string() + " --log " + log.string() + " --screenshot " + png.string(),
             err);
         EXPECT_EQ(rc, 0) << kstest::readAll(err);
         // Whatever the log says beyond the missing sound card is a fault.
