@@ -22,6 +22,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_system.h"
+#include "support/tap_element.h"
 #include "support/windowed_engine.h"
 
 namespace {
@@ -50,21 +51,7 @@ constexpr ks::Color kCard{0x1c / 255.0f, 0x25 / 255.0f, 0x41 / 255.0f, 1};
 // "Type.Handler(arg)" calls the handler on the scene's first such component; "press PATH" presses and
 // releases the pointer on that UI element, as a player would.
 void call(ks::Engine& engine, const std::string& text) {
-    if (text.rfind("press ", 0) == 0) {
-        std::string why;
-        auto at = engine.subsystem<ks::UiSystem>()->elementPoint(text.substr(6), why);
-        ASSERT_TRUE(at) << why;
-        for (auto type : {ks::InputEventType::PointerMove, ks::InputEventType::PointerDown,
-                          ks::InputEventType::PointerUp}) {
-            ks::InputEvent ev;
-            ev.type = type;
-            ev.x = at->x;
-            ev.y = at->y;
-            engine.input().queue(ev);
-            engine.frame(1.0 / 60);
-        }
-        return;
-    }
+    if (text.rfind("press ", 0) == 0) return kstest::tapElement(engine, text.substr(6));
     kstest::callHandler(engine, text);
 }
 

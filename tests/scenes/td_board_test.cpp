@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/tap_element.h"
 #include "towerdefence/game_manager.h"
 #include "towerdefence/player_stats.h"
 
@@ -153,23 +154,7 @@ TEST_P(TdBoard, PausedOverTheGameOverPanelItsButtonsWork) {
     e->frame(1.0 / 60);
     ASSERT_TRUE(panel("Pause").activeSelf());
     ASSERT_EQ(e->time().timeScale(), 0.0f);
-    std::string why;
-    auto at = e->subsystem<ks::UiSystem>()->elementPoint("Canvas/Pause/Continue", why);
-    ASSERT_TRUE(at) << why;
-    for (auto type : {ks::InputEventType::PointerMove, ks::InputEventType::PointerDown}) {
-        ks::InputEvent ev;
-        ev.type = type;
-        ev.x = at->x;
-        ev.y = at->y;
-        queue(ev);
-    }
-    e->frame(1.0 / 60);
-    ks::InputEvent up;
-    up.type = ks::InputEventType::PointerUp;
-    up.x = at->x;
-    up.y = at->y;
-    queue(up);
-    e->frame(1.0 / 60);
+    kstest::tapElement(*e, "Canvas/Pause/Continue");
     EXPECT_FALSE(panel("Pause").activeSelf());
     EXPECT_EQ(e->time().timeScale(), 1.0f);
     EXPECT_TRUE(panel("GameOver").activeSelf());
@@ -197,18 +182,7 @@ TEST_P(TdBoard, ThePauseButtonPausesTheBoardAndKeepsClearOfTheCards) {
         const ks::Rect money = rect("Canvas/HUD/MoneyCard"), timer = rect("Canvas/HUD/TimerCard");
         EXPECT_LE(timer.xMax(), money.x) << "the money card runs into the timer";
 
-        std::string why;
-        auto at = e->subsystem<ks::UiSystem>()->elementPoint("Canvas/HUD/PauseButton", why);
-        ASSERT_TRUE(at) << why;
-        for (auto type : {ks::InputEventType::PointerMove, ks::InputEventType::PointerDown,
-                          ks::InputEventType::PointerUp}) {
-            ks::InputEvent ev;
-            ev.type = type;
-            ev.x = at->x;
-            ev.y = at->y;
-            e->input().queue(ev);
-            e->frame(1.0 / 60);
-        }
+        kstest::tapElement(*e, "Canvas/HUD/PauseButton");
         ks::SceneObject& pause = e->find("Canvas")->transform().find("Pause")->sceneObject();
         EXPECT_TRUE(pause.activeSelf());
         EXPECT_EQ(e->time().timeScale(), 0.0f);
