@@ -13,6 +13,7 @@
 #include "platform/app/log.h"
 #include "platform/core/engine.h"
 #include "support/run_kerbside.h"
+#include "support/scoped_env.h"
 #include "support/test_engine.h"
 
 TEST(Application, OpensOnlyWebAddresses) {
@@ -75,18 +76,15 @@ int zombieChildren() {
 class FakeOpener {
 public:
     FakeOpener(const std::filesystem::path& dir, const char* script) {
-        const char* old = std::getenv("PATH");
-        oldPath_ = old ? old : "";
         if (script) {
             std::ofstream(dir / "xdg-open") << script;
             std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
         }
-        ::setenv("PATH", dir.c_str(), 1);
+        path_.set(dir.string());
     }
-    ~FakeOpener() { ::setenv("PATH", oldPath_.c_str(), 1); }
 
 private:
-    std::string oldPath_;
+    kstest::ScopedEnv path_{"PATH"};
 };
 
 } // namespace

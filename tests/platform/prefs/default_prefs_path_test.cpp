@@ -7,32 +7,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/scoped_env.h"
+
 namespace ks {
 namespace {
 
 class DefaultPrefsPath : public ::testing::Test {
 protected:
-    void SetUp() override {
-        save("XDG_DATA_HOME", xdg_);
-        save("HOME", home_);
-    }
-    void TearDown() override {
-        restore("XDG_DATA_HOME", xdg_);
-        restore("HOME", home_);
-    }
-    static void put(const char* name, const std::optional<std::string>& value) {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    static void save(const char* name, std::optional<std::string>& into) {
-        if (const char* v = std::getenv(name)) into = v;
-    }
-    static void restore(const char* name, const std::optional<std::string>& value) { put(name, value); }
-    std::optional<std::string> xdg_, home_;
+    kstest::ScopedEnv xdg_{"XDG_DATA_HOME"}, home_{"HOME"};
 };
 
 TEST_F(DefaultPrefsPath, HonoursXdgDataHomeThenHome) {
@@ -49,8 +31,8 @@ TEST_F(DefaultPrefsPath, HonoursXdgDataHomeThenHome) {
         {"/data/me", std::nullopt, "/data/me/kerbside/prefs.sqlite"},
     };
     for (const auto& c : cases) {
-        put("XDG_DATA_HOME", c.xdg);
-        put("HOME", c.home);
+        xdg_.set(c.xdg);
+        home_.set(c.home);
         EXPECT_EQ(defaultPrefsPath().lexically_normal(), std::filesystem::path(c.expected))
             << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)") << " HOME=" << c.home.value_or("(unset)");
     }
@@ -61,8 +43,8 @@ TEST_F(DefaultPrefsPath, WithoutHomeUsesTheUserDatabase) {
     if (!user || !user->pw_dir) GTEST_SKIP() << "this user has no entry in the user database";
     const std::filesystem::path expected =
         std::filesystem::path(user->pw_dir) / ".local/share/kerbside/prefs.sqlite";
-    put("XDG_DATA_HOME", std::nullopt);
-    put("HOME", std::nullopt);
+    xdg_.set(std::nullopt);
+    home_.set(std::nullopt);
     EXPECT_EQ(defaultPrefsPath(), expected);
 }
 

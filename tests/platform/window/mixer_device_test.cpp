@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/backends/sdl/sdl_mixer_device.h"
+#include "support/scoped_env.h"
 
 namespace ks {
 namespace {
@@ -62,12 +63,8 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_'); // parameterised names hold a slash
         file_ = fs::temp_directory_path() / ("ks_mixer_" + std::to_string(::getpid()) + "_" + name + ".raw");
-        for (auto& [name, value] : savedEnv_) {
-            const char* old = std::getenv(name);
-            value = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        audioDriver_.set("disk");
+        diskFile_.set(file_.string());
         std::string error;
         device_ = SdlMixerDevice::open(error);
         ASSERT_TRUE(device_) << error;
@@ -75,13 +72,6 @@ protected:
     void TearDown() override {
         device_.reset();
         fs::remove(file_);
-        // Other tests in this program may open real audio.
-        for (const auto& [name, value] : savedEnv_) {
-            if (value)
-                ::setenv(name, value->c_str(), 1);
-            else
-                ::unsetenv(name);
-        }
     }
 
     size_t recordedBytes() const {
@@ -126,8 +116,8 @@ protected:
 
     fs::path file_;
     std::unique_ptr<SdlMixerDevice> device_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_{{"SDL_AUDIODRIVER", {}},
-                                                                              {"SDL_DISKAUDIOFILE", {}}};
+    // Other tests in this program may open real audio.
+    kstest::ScopedEnv audioDriver_{"SDL_AUDIODRIVER"}, diskFile_{"SDL_DISKAUDIOFILE"};
 };
 
 TEST_F(MixerRecording, PlayingMusicRecordsSoundOnBothSides) {

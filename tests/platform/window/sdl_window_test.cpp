@@ -6,31 +6,12 @@
 #include <optional>
 
 #include "platform/backends/sdl/sdl_window.h"
+#include "support/scoped_env.h"
 
 namespace ks {
 namespace {
 
-// Sets an environment variable for one scope; unset when `value` is null.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using kstest::ScopedEnv;
 
 class SdlWindowTest : public ::testing::Test {
 protected:
@@ -146,8 +127,8 @@ TEST_F(SdlWindowTest, QuitEndsPolling) {
 }
 
 TEST(SdlWindowOpen, NoDisplayIsAnErrorUnlessOffscreenIsAsked) {
-    ScopedEnv driver("SDL_VIDEODRIVER", nullptr), display("DISPLAY", nullptr),
-        wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt), display("DISPLAY", std::nullopt),
+        wayland("WAYLAND_DISPLAY", std::nullopt);
     std::string error;
     EXPECT_FALSE(SdlWindow::open("x", 100, 100, error));
     EXPECT_NE(error.find("window:"), std::string::npos) << error;

@@ -34,6 +34,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sound/audio_system.h"
+#include "support/scoped_env.h"
 
 namespace ks {
 namespace {
@@ -126,13 +127,9 @@ class SoundscapeRecording : public ::testing::Test {
 protected:
     void SetUp() override {
         file_ = fs::temp_directory_path() / ("ks_soundscape_" + std::to_string(::getpid()) + ".raw");
-        for (auto& [name, value] : savedEnv_) {
-            const char* old = std::getenv(name);
-            value = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 0); // an explicit choice of display is kept
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        videoDriver_.setDefault("offscreen"); // an explicit choice of display is kept
+        audioDriver_.set("disk");
+        diskFile_.set(file_.string());
     }
     void TearDown() override {
         // KS_SOUNDSCAPE_RECORDING=FILE keeps the recording there, to listen to or to measure by hand
@@ -142,12 +139,6 @@ protected:
             fs::copy_file(file_, keep, fs::copy_options::overwrite_existing, ec);
         }
         fs::remove(file_);
-        for (const auto& [name, value] : savedEnv_) {
-            if (value)
-                ::setenv(name, value->c_str(), 1);
-            else
-                ::unsetenv(name);
-        }
     }
 
     Samples readRecording() const {
@@ -163,8 +154,8 @@ protected:
     }
 
     fs::path file_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_{
-        {"SDL_VIDEODRIVER", {}}, {"SDL_AUDIODRIVER", {}}, {"SDL_DISKAUDIOFILE", {}}};
+    kstest::ScopedEnv videoDriver_{"SDL_VIDEODRIVER"}, audioDriver_{"SDL_AUDIODRIVER"},
+        diskFile_{"SDL_DISKAUDIOFILE"};
 };
 
 TEST_F(SoundscapeRecording, MenuDrivePauseAndCompleteMixWithoutClippingAndTheEngineRestsWhilePaused) {
