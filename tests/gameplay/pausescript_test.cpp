@@ -13,6 +13,16 @@ using kstest::GameplayScene;
 class PausescriptTest : public kstest::GameplayFixture {
 protected:
     pausescript& buttons() { return *obj("Controller").getComponent<pausescript>(); }
+    // Escape down in one frame and up in the next, as a player taps it.
+    void escape() {
+        for (ks::InputEventType type : {ks::InputEventType::KeyDown, ks::InputEventType::KeyUp}) {
+            ks::InputEvent e;
+            e.type = type;
+            e.key = ks::Key::Escape;
+            engine->input().queue(e);
+            step();
+        }
+    }
 };
 
 TEST_F(PausescriptTest, PauseAndResumeSwitchPanelFlagTimeScaleAndOverlay) {
@@ -116,15 +126,6 @@ TEST_F(PausescriptTest, WithoutAnAudioManagerTheButtonsWorkSilently) {
 TEST_F(PausescriptTest, EscapePausesARunningLevelResumesAPausedOneAndLeavesAnEndedOneAlone) {
     start(GameplayScene().extra(
         R"({"name": "Keys", "components": [{"type": "PauseKey", "fields": {"buttons": "Controller"}}]},)"));
-    auto escape = [&] {
-        for (ks::InputEventType type : {ks::InputEventType::KeyDown, ks::InputEventType::KeyUp}) {
-            ks::InputEvent e;
-            e.type = type;
-            e.key = ks::Key::Escape;
-            engine->input().queue(e);
-            step();
-        }
-    };
     escape();
     EXPECT_TRUE(active("Canvas/Pause"));
     EXPECT_FLOAT_EQ(timeScale(), 0.000001f);
@@ -142,15 +143,6 @@ TEST_F(PausescriptTest, EscapeClosesTheHowToPlayPanelAndDoesNothingAfterATimeOut
         R"({"name": "Keys", "components": [{"type": "PauseKey", "fields": {"buttons": "Controller",
                                                                             "howToPlay": "Help"}}]},
            {"name": "Help", "active": false},)"));
-    auto escape = [&] {
-        for (ks::InputEventType type : {ks::InputEventType::KeyDown, ks::InputEventType::KeyUp}) {
-            ks::InputEvent e;
-            e.type = type;
-            e.key = ks::Key::Escape;
-            engine->input().queue(e);
-            step();
-        }
-    };
     buttons().onpaused();
     obj("Help").setActive(true); // opened from the pause panel
     escape();

@@ -22,9 +22,12 @@ inline std::string readAll(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// Runs the game with `args`, its error lines into `err`; the exit code, -1 when it did not exit.
-inline int runKerbside(const std::string& args, const std::filesystem::path& err) {
-    const std::string cmd = std::string(KS_KERBSIDE_EXE) + " " + args + " 2>" + err.string() + " >/dev/null";
+// Runs the game with `args`, its error lines into `err`; the exit code, -1 when it did not exit. With a
+// time limit in seconds, a run still going then is stopped and gives 124.
+inline int runKerbside(const std::string& args, const std::filesystem::path& err, int timeLimit = 0) {
+    const std::string limit = timeLimit > 0 ? "timeout " + std::to_string(timeLimit) + " " : "";
+    const std::string cmd =
+        limit + std::string(KS_KERBSIDE_EXE) + " " + args + " 2>" + err.string() + " >/dev/null";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }

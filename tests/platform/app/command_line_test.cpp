@@ -24,11 +24,7 @@ protected:
     std::string assets = std::string(" --assets ") + KS_SOURCE_ASSETS;
     // With a time limit: a number read the wrong way may mean a run that never ends (exit 124).
     int run(const std::string& args) {
-        const std::string cmd = std::string("timeout 20 ") + KS_KERBSIDE_EXE +
-                                " --headless --scene Spinning " + args + assets + " 2>" +
-                                (dir / "err").string() + " >/dev/null";
-        const int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        return kstest::runKerbside("--headless --scene Spinning " + args + assets, dir / "err", 20);
     }
     std::uint64_t dumpedFrame() {
         return nlohmann::json::parse(readAll(dir / "dump.json"))["frame"].get<std::uint64_t>();
