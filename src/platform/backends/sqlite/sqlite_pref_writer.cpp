@@ -118,7 +118,11 @@ bool SqlitePrefWriter::flush(std::chrono::milliseconds wait) {
     const std::uint64_t failures = hardFailures_;
     retryNow_ = true;
     wake_.notify_one();
-    saved_.wait_for(lock, wait, [&] { return written_ >= target || hardFailures_ != failures; });
+    // Only a failure of an attempt that held every change made so far answers: one already under way
+    // when flush() was called may have started before the file became writable again.
+    saved_.wait_for(lock, wait, [&] {
+        return written_ >= target || (hardFailures_ != failures && failedThrough_ >= target);
+    });
     return written_ >= target;
 }
 
@@ -188,7 +192,10 @@ void SqlitePrefWriter::attempt() {
 void SqlitePrefWriter::failed(const PrefWriteError& error) {
     const auto now = Clock::now();
     if (!failingSince_) failingSince_ = now;
-    if (!error.busy) ++hardFailures_;
+    if (!error.busy) {
+        ++hardFailures_;
+        failedThrough_ = inFlight_.through;
+    }
     lastError_ = error.message;
     backoff_ = std::clamp(backoff_ * 2, kFirstPause, error.busy ? kLongestPauseWhileLocked : kLongestPause);
     retryAt_ = now + backoff_;

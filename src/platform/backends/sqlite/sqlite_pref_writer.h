@@ -102,7 +102,8 @@ private:
     Batch inFlight_;                // taken, not written yet (changed only with the mutex held)
     std::uint64_t made_ = 0;
     std::uint64_t written_ = 0;
-    std::uint64_t hardFailures_ = 0; // failed attempts that waiting would not mend
+    std::uint64_t hardFailures_ = 0;  // failed attempts that waiting would not mend
+    std::uint64_t failedThrough_ = 0; // the last change the latest of those held
     std::optional<Clock::time_point> failingSince_;
     Clock::time_point retryAt_{};
     std::chrono::milliseconds backoff_{0};
