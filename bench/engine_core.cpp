@@ -5,9 +5,9 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 

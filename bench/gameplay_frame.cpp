@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "determinism.h"
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/app/state_hash.h"
-#include "platform/core/engine.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/app/state_hash.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/core/engine.h"
-#include "platform/core/subsystem_registry.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/physics/wheel_collider.h"
+#include "engine/core/engine.h"
+#include "engine/core/subsystem_registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/wheel_collider.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Latency of a preference write as the frame sees it, of one until it is durable (a committed, fsynced WAL
 // transaction), and of a mirrored read.
-#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "backends/sqlite/sqlite_pref_store.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -9,17 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/backends/gles/gles_renderer.h"
-#include "platform/backends/sdl/sdl_window.h"
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/render/image.h"
-#include "platform/render/render_system.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/ui/ui_system.h"
-#include "platform/ui/world_canvas_projection.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "backends/gles/gles_renderer.h"
+#include "backends/sdl/sdl_window.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/world_canvas_projection.h"
 
 namespace ks {
 namespace {

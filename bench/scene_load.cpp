@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/core/engine.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 

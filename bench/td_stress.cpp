@@ -17,13 +17,13 @@
 #include <nlohmann/json.hpp>
 
 #include "determinism.h"
-#include "platform/app/state_hash.h"
-#include "platform/core/engine.h"
-#include "platform/core/subsystem_registry.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/load_context.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/scene/type_registry.h"
+#include "engine/app/state_hash.h"
+#include "engine/core/engine.h"
+#include "engine/core/subsystem_registry.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/load_context.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/type_registry.h"
 #include "towerdefence/enemy_movement.h"
 #include "towerdefence/wave_spawner.h"
 

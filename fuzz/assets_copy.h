@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "fuzz_support.h"
-#include "platform/core/engine.h"
-#include "platform/core/subsystem_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/subsystem_registry.h"
 
 namespace fuzz {
 

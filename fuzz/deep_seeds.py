@@ -8,7 +8,7 @@ nesting it really has."""
 import pathlib
 import sys
 
-LIMIT = 256  # kMaxJsonNesting in src/platform/scene/json_nesting.h
+LIMIT = 256  # kMaxJsonNesting in src/engine/scene/json_nesting.h
 
 
 def nest(repeats, opening, inner, closing):

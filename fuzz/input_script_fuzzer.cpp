@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/app/input_script.h"
+#include "engine/app/input_script.h"
 
 namespace {
 void checkStep(const ks::ScriptStep& s) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "backends/sqlite/sqlite_pref_store.h"
 #include "prefs_layout.h"
 
 namespace {

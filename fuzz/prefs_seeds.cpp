@@ -9,7 +9,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "backends/sqlite/sqlite_pref_store.h"
 #include "prefs_layout.h"
 
 namespace fs = std::filesystem;

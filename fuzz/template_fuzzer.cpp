@@ -9,8 +9,8 @@
 
 #include "assets_copy.h"
 #include "fuzz_support.h"
-#include "platform/core/engine.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::assets();

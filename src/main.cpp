@@ -1,15 +1,15 @@
-// Kerbside: parses the command line and hands over to the platform's runner or window loop.
+// Kerbside: parses the command line and hands over to the engine's runner or window loop.
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
-#include "platform/app/command_line_numbers.h"
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/app/windowed.h"
-#include "platform/core/one_line.h"
+#include "engine/app/command_line_numbers.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/app/windowed.h"
+#include "engine/core/one_line.h"
 
 namespace {
 

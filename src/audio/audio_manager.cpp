@@ -1,8 +1,8 @@
 #include "audio/audio_manager.h"
 
 #include "audio/engine_sound_gate.h"
-#include "platform/core/engine.h"
-#include "platform/sound/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/sound/audio_system.h"
 
 ks::Ref<_AudioManagerF> _AudioManagerF::instance;
 std::unique_ptr<_AudioManagerF> _AudioManagerF::placeholder;

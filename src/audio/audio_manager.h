@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "audio/music_duck.h"
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/scene/component_type.h"
-#include "platform/sound/audio_clip.h"
-#include "platform/sound/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/scene/component_type.h"
+#include "engine/sound/audio_clip.h"
+#include "engine/sound/audio_source.h"
 
 // The game's one audio manager: music per screen, the button click and one-shot effects on three
 // sources, and the music and sound settings in the preference store. The first manager created keeps

@@ -2,10 +2,10 @@
 
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
-#include "platform/core/engine.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/sound/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/sound/audio_source.h"
 #include "progress/playerprefz.h"
 
 void gateEngineSound(ks::Engine& engine) {

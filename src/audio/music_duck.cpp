@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sound/audio_source.h"
+#include "engine/sound/audio_source.h"
 
 void MusicDuck::start(ks::AudioSource& music, float seconds) {
     // A sting during a duck keeps the level from before the first one.

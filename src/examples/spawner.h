@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
 
 namespace examples {
 

@@ -1,7 +1,7 @@
 #include "examples/spinner.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 namespace examples {
 

@@ -1,8 +1,8 @@
 #include "frontend/back_key.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/button.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/button.h"
 
 void BackKey::onUpdate() {
     if (used_ || !engine().input().getKeyDown(ks::Key::Escape)) return;

@@ -1,8 +1,8 @@
 #include "frontend/boot_loader.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 void MAinMenu::LoadGame() {
     engine().scenes().load(1);

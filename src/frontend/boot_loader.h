@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // The title screen's start button: loads the scene at build index 1 of the build list.
 class MAinMenu : public ks::Component {

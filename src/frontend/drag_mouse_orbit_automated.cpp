@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/core/engine.h"
-#include "platform/math/math.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/ui_system.h"
+#include "engine/core/engine.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/ui_system.h"
 
 void DragMouseOrbitAutomated::onStart() {
     const ks::Vector3 angles = transform().eulerAngles();

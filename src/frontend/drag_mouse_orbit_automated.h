@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 // Orbits the camera object around a target at a distance: it turns slowly by itself while nobody drags,
 // the primary pointer drags it round (horizontally, with a gain that grows with the distance) and tilts

@@ -3,9 +3,9 @@
 #include "audio/audio_manager.h"
 #include "frontend/audio_presence.h"
 #include "frontend/scene_fader.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/button.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/button.h"
 
 void LevelSelecter::onStart() {
     const int unlocked = engine().prefs().getInt("lvlunlk", 0);

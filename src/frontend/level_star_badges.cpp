@@ -1,10 +1,10 @@
 #include "frontend/level_star_badges.h"
 
 #include "frontend/lvlselection.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "progress/parking_record.h"
 #include "progress/playerprefz.h"
 

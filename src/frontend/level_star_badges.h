@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // On the level list: a row of three stars along the top of each level button, lit for the best parking
 // score of that level in the current mode (none lit until the level is completed); a locked level shows

@@ -1,7 +1,7 @@
 #include "frontend/loading_bar.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void LoadingBar::onEnable() {
     elapsed = 0;

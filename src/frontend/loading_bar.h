@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui_image.h"
 
 // A progress bar for a loading screen: fills `bar` from empty to full over `duration` seconds after it
 // is shown, in game time (as the loading screen's own wait) or in real time (as the showroom's).

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // A loading screen: when its scene starts it plays the loading music and, `_WaitTime` seconds of game
 // time later (so a time scale of 0 holds it), loads the scene `_SceneName`.

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 class Mainmenu;
 

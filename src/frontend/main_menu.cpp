@@ -5,9 +5,9 @@
 #include "audio/audio_manager.h"
 #include "frontend/audio_presence.h"
 #include "frontend/drag_mouse_orbit_automated.h"
-#include "platform/app/application.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "progress/playerprefz.h"
 
 void Mainmenu::click() {

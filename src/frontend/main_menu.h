@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 
 class DragMouseOrbitAutomated;
 

@@ -2,8 +2,8 @@
 
 #include "audio/audio_manager.h"
 #include "frontend/audio_presence.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void PanelSwitch::Switch() {
     if (ks::SceneObject* o = show.get()) o->setActive(true);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // A button's way between two panels the menu controller has no handler for (the mode selection): shows
 // `show`, then hides `hide`, then clicks. Either may be left empty.

@@ -1,9 +1,9 @@
 #include "frontend/scene_fader.h"
 
-#include "platform/core/engine.h"
-#include "platform/render/animation_curve_codec.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/render/animation_curve_codec.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 void SceneFader::onStart() {
     startRoutine(FadeIn());

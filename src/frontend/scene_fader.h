@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/render/animation_curve.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/animation_curve.h"
+#include "engine/ui/ui_image.h"
 
 // Darkens and clears a full-screen black image along a curve of the fade clock (0..1 seconds): the
 // screen fades in when the scene starts, and FadeTo fades it out and then loads another scene. The

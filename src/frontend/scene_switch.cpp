@@ -2,9 +2,9 @@
 
 #include "audio/audio_manager.h"
 #include "frontend/audio_presence.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 void SceneSwitch::Load(std::string scene) {
     if (_AudioManagerF* audio = frontend::presentAudioManager()) audio->_PlayBTN_music();

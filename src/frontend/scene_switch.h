@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // Buttons that leave the menu for another game or screen by scene name (the more-games panel's
 // tower-defence and showcase, the level-button screen): a click, then the load at the end of the frame.

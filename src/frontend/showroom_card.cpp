@@ -5,8 +5,8 @@
 
 #include "frontend/vehicleselectin.h"
 #include "packages/vehicle/vehicle_controller.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/component_type.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component_type.h"
 #include "progress/playerprefz.h"
 
 std::string ShowroomCard::statsOf(const ks::SceneObject& car) {

@@ -7,9 +7,9 @@
 #include "frontend/audio_presence.h"
 #include "frontend/drag_mouse_orbit_automated.h"
 #include "frontend/main_menu.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 #include "progress/playerprefz.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "gameplay/car_stand_in.h"
 
 #include "gameplay/cutscene_orbit.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene_object.h"
-#include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace {
 constexpr const char* kName = "CarStandIn";

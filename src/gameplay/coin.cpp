@@ -1,8 +1,8 @@
 #include "gameplay/coin.h"
 
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
-#include "platform/sound/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/sound/audio_system.h"
 
 void Coin::onTriggerStay(ks::Collider& other) {
     // Removal waits for the end of the frame; later physics steps of this frame must not sound it again.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/scene/component_type.h"
-#include "platform/sound/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/scene/component_type.h"
+#include "engine/sound/audio_clip.h"
 
 // A coin: while the player vehicle stays inside its trigger (so also when the vehicle starts inside it)
 // it plays its own sound at its position and removes itself. It changes no stored value.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component_type.h"
 
 ks::Transform* CutsceneOrbit::pivot() const {
     if (ks::Transform* t = target.get()) return t;

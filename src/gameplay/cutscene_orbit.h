@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 // Circles a camera round its target (its parent unless set), looking at it: the finish cut-scene's
 // camera going round the parked vehicle. It starts from behind the target each time it is shown and

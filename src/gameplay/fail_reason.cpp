@@ -10,8 +10,8 @@
 #include "gameplay/time_manager.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 ks::Ref<FailReason> FailReason::instance;
 

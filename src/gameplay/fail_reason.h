@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/ui/text.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
 
 // Beside the level controller: fills the failed panel's labels with why the run failed ("You hit a cone",
 // "Time is up") and gives a tip that fits the level (a clock tip only where the level has a clock). The

@@ -7,10 +7,10 @@
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
 #include "packages/vehicle/vehicle_settings.h"
-#include "platform/core/engine.h"
-#include "platform/math/saturating.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/math/saturating.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 #include "progress/playerprefz.h"
 
 ks::Ref<GameController> GameController::instance;

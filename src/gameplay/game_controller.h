@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/time/routine.h"
-#include "platform/ui/text.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/time/routine.h"
+#include "engine/ui/text.h"
 
 namespace minimap {
 class Minimap;

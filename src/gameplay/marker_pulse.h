@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/math/math.h"
 
 // Breathes an object's scale between `minScale` and `maxScale` of what it was placed at, so the bay's
 // beacon catches the eye from the spawn point. Real time: it keeps pulsing behind the pause panel.

@@ -1,9 +1,9 @@
 #include "gameplay/money_collect.h"
 
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component_type.h"
 #include "progress/playerprefz.h"
 
 void MoneyCollect::onTriggerEnter(ks::Collider& other) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // A cash pickup: the player vehicle driving into its trigger adds 100 to the stored cash, plays the audio
 // manager's pickup sound and removes the pickup.

@@ -7,9 +7,9 @@
 #include "gameplay/star_limits.h"
 #include "gameplay/time1.h"
 #include "gameplay/time_manager.h"
-#include "platform/core/engine.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component_type.h"
 #include "progress/parking_record.h"
 #include "progress/playerprefz.h"
 

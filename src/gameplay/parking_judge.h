@@ -5,8 +5,8 @@
 
 #include "gameplay/parking_stars.h"
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // Scores the parking of a level run (1..3 stars, see parking_stars.h) the moment the player vehicle
 // enters the finish, and keeps the best score of each level and mode when the level completes. One per

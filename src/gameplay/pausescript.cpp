@@ -2,8 +2,8 @@
 
 #include "audio/audio_manager.h"
 #include "gameplay/game_controller.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "progress/playerprefz.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // Button handlers of the in-game menus: pause and resume (the pause time scale is one millionth, not
 // 0, so real-time waits still run), the result panels, restart, home and next level.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void PickupSpin::onStart() {
     baseY_ = transform().localPosition().y;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // Turns a pickup's model about the vertical and bobs it up and down, so pickups catch the eye on the
 // course. Game time: a pause holds it.

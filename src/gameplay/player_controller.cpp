@@ -4,11 +4,11 @@
 #include "gameplay/fail_reason.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/parking_judge.h"
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component_type.h"
 
 void playerController::onTriggerEnter(ks::Collider& other) {
     if (!other.sceneObject().compareTag("finish")) return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/time/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/time/routine.h"
 
 // On each playable vehicle (the object with its rigid body): driving into a trigger tagged "finish"
 // freezes the vehicle, shows the cut-scene camera, plays the pass sound and completes the level after

@@ -1,6 +1,6 @@
 #include "gameplay/star_limits.h"
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 
 KS_COMPONENT(StarLimits) {
     t.field("maxEntrySpeed", &StarLimits::maxEntrySpeed);

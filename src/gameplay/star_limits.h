@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gameplay/parking_stars.h"
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // On a level root: the star thresholds of that level. A level without one is judged by the defaults
 // of StarThresholds.

@@ -4,8 +4,8 @@
 
 #include "audio/audio_manager.h"
 #include "gameplay/parking_judge.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void StarReveal::onEnable() {
     const ParkingJudge* judge = ParkingJudge::instance.get();

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
-#include "platform/sound/audio_source.h"
-#include "platform/time/routine.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+#include "engine/sound/audio_source.h"
+#include "engine/time/routine.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 
 // On the complete panel's row of stars: when the panel shows, the run's stars (ParkingJudge) light up
 // one by one, each with a pop and a chime; the rest stay dim. The caption says what would have earned

@@ -4,7 +4,7 @@
 
 #include "gameplay/game_controller.h"
 #include "gameplay/time_manager.h"
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
 #include "progress/playerprefz.h"
 
 void Time1::onStart() {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/text.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/text.h"
 
 // A countdown of whole seconds on one label. At zero it shows the level controller's failed panel on
 // every frame and changes nothing else, so the run goes on. It stands still while the run is stopped.

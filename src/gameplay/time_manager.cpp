@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "gameplay/game_controller.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/sound/audio_source.h"
-#include "platform/sound/audio_system.h"
-#include "platform/ui/text.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/sound/audio_source.h"
+#include "engine/sound/audio_system.h"
+#include "engine/ui/text.h"
 #include "progress/playerprefz.h"
 
 std::string TimeManager::milliDisplay;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // A level countdown of minutes, seconds and tenths on three labels. When it runs out it shows the
 // failed panel, hides the pause button, stops the game (time scale 0) and mutes every audio source.

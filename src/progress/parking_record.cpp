@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
 
 namespace ParkingRecord {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/math/saturating.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/math/saturating.h"
+#include "engine/scene/component_type.h"
 
 bool Playerprefz::NextLevel = false;
 bool Playerprefz::GamePause = false;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component_type.h"
 #include "showcase/select_vehicle.h"
 
 float CameraFollow::radius(const ks::SceneObject& vehicle) {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
 
 class SelectVehicle;
 

@@ -1,6 +1,6 @@
 #include "showcase/camera_look_at.h"
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 #include "showcase/select_vehicle.h"
 
 void CameraLookAt::onUpdate() {

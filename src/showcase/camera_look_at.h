@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 class SelectVehicle;
 

@@ -4,10 +4,10 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/math/math.h"
 
 namespace ks {
 class Slider;

@@ -1,9 +1,9 @@
 #include "showcase/con_gui.h"
 
-#include "platform/core/engine.h"
-#include "platform/render/light.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/immediate_gui.h"
+#include "engine/core/engine.h"
+#include "engine/render/light.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/immediate_gui.h"
 
 ks::SceneObject* ConGUI::currentTemplate() const {
     if (arrayNo < 0 || arrayNo >= static_cast<int>(effectObj.size())) return nullptr;

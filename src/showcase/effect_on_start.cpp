@@ -1,6 +1,6 @@
 #include "showcase/effect_on_start.h"
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 #include "showcase/con_gui.h"
 
 void EffectOnStart::onStart() {

@@ -1,8 +1,8 @@
 #include "showcase/fall_reset.h"
 
-#include "platform/core/engine.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component_type.h"
 
 namespace {
 void gather(ks::Transform& t, std::vector<ks::Transform*>& out) {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/math/math.h"
 
 // Puts a vehicle that has fallen below the ground back where it stood when the scene started, with
 // everything it carries (fork, mast, boom, trailer) in its starting place and its body at rest, as R does

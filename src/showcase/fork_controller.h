@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/math/math.h"
 
 // The forklift's lift: Page Up and Page Down move the fork carriage, and the mast with it while the fork
 // stands above the mast's upper limit. Limits are world heights (only the y of each vector counts) and

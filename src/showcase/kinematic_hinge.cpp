@@ -1,6 +1,6 @@
 #include "showcase/kinematic_hinge.h"
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 
 void kinematicHinge::onLateUpdate() {
     ks::Transform* first = Hinge1.get();

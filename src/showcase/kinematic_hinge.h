@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 // Keeps the two halves of a link (a ram between a body and an arm, say) pointing at each other. It runs
 // late in the frame, after the parts it joins have been moved.

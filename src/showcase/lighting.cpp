@@ -1,8 +1,8 @@
 #include "showcase/lighting.h"
 
-#include "platform/core/engine.h"
-#include "platform/render/light.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/render/light.h"
+#include "engine/scene/component_type.h"
 
 void Lighting::onStart() {
     lightPower = ks::Ref<ks::Light>(getComponent<ks::Light>());

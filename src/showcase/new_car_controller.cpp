@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/scene/component_type.h"
 
 namespace {
 constexpr float kMph = 2.23693629f; // miles per hour in one scene unit per second

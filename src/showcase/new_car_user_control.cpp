@@ -1,7 +1,7 @@
 #include "showcase/new_car_user_control.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "showcase/new_car_controller.h"
 
 void NewCarUserControl::onCreate() {

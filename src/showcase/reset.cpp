@@ -1,8 +1,8 @@
 #include "showcase/reset.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 void Reset::onUpdate() {
     if (!engine().input().getKeyDown(ks::Key::R)) return;

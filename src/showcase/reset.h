@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // Restarts the running scene when R goes down (a press: holding it does not reload again).
 class Reset : public ks::Component {

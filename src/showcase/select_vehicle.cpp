@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/text.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/text.h"
 #include "showcase/fork_controller.h"
 #include "showcase/new_car_user_control.h"
 #include "showcase/telehandler_forklift_controller.h"

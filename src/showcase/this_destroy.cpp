@@ -1,7 +1,7 @@
 #include "showcase/this_destroy.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void ThisDestroy::onStart() {
     engine().destroy(sceneObject(), time);

@@ -1,7 +1,7 @@
 #include "showcase/vehicle_back_doors.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void VehicleBackDoors::onCreate() {
     _anim = ks::Ref<ks::Animator>(getComponent<ks::Animator>());

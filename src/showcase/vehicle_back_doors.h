@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/render/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/animator.h"
 
 // Opens a vehicle's rear doors while O is held and closes them while C is held, through the "Open" and
 // "Close" flags of the animator on the same object. C is tested last, so both together close.

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/render/camera.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component_type.h"
 
 namespace {
 void gather(const ks::Transform& t, std::vector<ks::Vector3>& out) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 // Places the level camera when the level starts so the whole board (every object under `areas`, each
 // grown by `padding` world units) is in view between the HUD along the top and the shop bar along

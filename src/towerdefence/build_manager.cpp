@@ -1,7 +1,7 @@
 #include "towerdefence/build_manager.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/node.h"
 #include "towerdefence/node_ui.h"
 #include "towerdefence/player_stats.h"

@@ -1,9 +1,9 @@
 #include "towerdefence/bullet.h"
 
-#include "platform/core/engine.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/enemy.h"
 
 void Bullet::onUpdate() {

@@ -1,8 +1,8 @@
 #include "towerdefence/camera_controller.h"
 
-#include "platform/core/engine.h"
-#include "platform/math/mathf.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/math/mathf.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/game_manager.h"
 
 void CameraController::onUpdate() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // The level camera: pans along the world axes with WASD or by pushing the pointer into a band at a
 // screen edge, and zooms with the wheel within minY..maxY. It switches itself off once the game is

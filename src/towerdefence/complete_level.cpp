@@ -1,8 +1,8 @@
 #include "towerdefence/complete_level.h"
 
 #include "frontend/scene_fader.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 void CompleteLevel::Continue() {
     engine().prefs().setInt("levelReached", levelToUnlock);

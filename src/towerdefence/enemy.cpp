@@ -1,7 +1,7 @@
 #include "towerdefence/enemy.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/player_stats.h"
 #include "towerdefence/wave_spawner.h"
 

@@ -1,7 +1,7 @@
 #include "towerdefence/enemy_movement.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/enemy.h"
 #include "towerdefence/player_stats.h"
 #include "towerdefence/squared_range.h"

@@ -1,7 +1,7 @@
 #include "towerdefence/game_manager.h"
 
-#include "platform/core/scene_object.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/scene_object.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/player_stats.h"
 
 bool GameManager::GameIsOver = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 // The level's end: shows the game-over screen when the lives run out and the level-complete screen
 // when the spawner declares the win. GameIsOver is true once the level has ended either way.

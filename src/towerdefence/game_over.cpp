@@ -1,9 +1,9 @@
 #include "towerdefence/game_over.h"
 
 #include "frontend/scene_fader.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 void GameOver::Retry() {
     sceneFader->FadeTo(engine().scenes().activeSceneName());

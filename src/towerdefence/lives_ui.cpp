@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/player_stats.h"
 
 void LivesUI::onUpdate() {

@@ -1,8 +1,8 @@
 #include "towerdefence/node.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/ui_system.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/ui_system.h"
 #include "towerdefence/build_manager.h"
 #include "towerdefence/player_stats.h"
 

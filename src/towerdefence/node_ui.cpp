@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/build_manager.h"
 #include "towerdefence/node.h"
 

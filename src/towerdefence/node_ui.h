@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 namespace ks {
 template <class T> class TypeBuilder;

@@ -1,9 +1,9 @@
 #include "towerdefence/pause_menu.h"
 
 #include "frontend/scene_fader.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 
 void PauseMenu::onUpdate() {
     const ks::Input& input = engine().input();

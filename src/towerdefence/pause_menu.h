@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 class SceneFader;
 

@@ -1,6 +1,6 @@
 #include "towerdefence/player_stats.h"
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 
 int PlayerStats::Money = 0;
 int PlayerStats::Lives = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/component.h"
+#include "engine/core/component.h"
 
 // The money, lives and round counters of one tower-defence level. The counters are class-level and
 // outlive scene changes; they hold for the current level because every level start sets them again.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/player_stats.h"
 
 void RoundsSurvived::onEnable() {

@@ -1,7 +1,7 @@
 #include "towerdefence/shop.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/build_manager.h"
 
 void Shop::onStart() {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/scene_changes.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_changes.h"
 #include "towerdefence/squared_range.h"
 
 namespace {

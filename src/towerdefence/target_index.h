@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/math/vector3.h"
+#include "engine/math/vector3.h"
 
 namespace ks {
 class Engine;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
-#include "platform/render/light.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
 
 namespace ks {
 template <class T> class TypeBuilder;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/ref.h"
-#include "platform/core/scene_object.h"
-#include "platform/scene/field_codec.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/scene/field_codec.h"
 
 // One buildable turret: what is built, for how much, and what it becomes when upgraded. The shop owns
 // the records; the build manager and the nodes only point at them.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/ref.h"
-#include "platform/core/scene_object.h"
-#include "platform/scene/field_codec.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/scene/field_codec.h"
 
 // One wave of a level: which enemy, how many, and how many per second.
 struct Wave {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
-#include "platform/ui/text.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/ui/text.h"
 #include "towerdefence/wave.h"
 
 namespace ks {

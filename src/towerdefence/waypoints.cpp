@@ -1,6 +1,6 @@
 #include "towerdefence/waypoints.h"
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 
 std::vector<ks::Ref<ks::Transform>> Waypoints::points;
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/core/transform.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
 
 // The level's path: the children of this object, in order. Published class-level when the component
 // is created, replacing the path of an earlier scene.

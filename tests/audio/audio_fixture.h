@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/audio_system.h"
+#include "engine/sound/audio_system.h"
 #include "support/test_engine.h"
 
 namespace kstest {

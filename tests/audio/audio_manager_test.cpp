@@ -4,9 +4,9 @@
 
 #include "audio/audio_fixture.h"
 #include "audio/audio_manager.h"
-#include "platform/core/engine.h"
-#include "platform/scene/type_registry.h"
-#include "platform/sound/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/scene/type_registry.h"
+#include "engine/sound/audio_source.h"
 
 namespace {
 

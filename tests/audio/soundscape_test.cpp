@@ -9,11 +9,11 @@
 #include "gameplay/pausescript.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/sound/audio_source.h"
-#include "platform/sound/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/sound/audio_source.h"
+#include "engine/sound/audio_system.h"
 #include "progress/playerprefz.h"
 
 namespace {

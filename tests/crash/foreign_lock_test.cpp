@@ -10,8 +10,8 @@
 #include "crash/child_process.h"
 #include "crash/crash_fixture.h"
 #include "crash/write_plan.h"
-#include "platform/backends/sqlite/sqlite_handles.h"
-#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "backends/sqlite/sqlite_handles.h"
+#include "backends/sqlite/sqlite_pref_store.h"
 
 namespace kstest {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <variant>
 
-#include "platform/backends/sqlite/sqlite_pref_store.h"
+#include "backends/sqlite/sqlite_pref_store.h"
 
 namespace kstest {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/prefs/pref_store.h"
+#include "engine/prefs/pref_store.h"
 
 namespace kstest {
 

@@ -17,7 +17,7 @@
 #include "frontend/lvlselection.h"
 #include "frontend/main_menu.h"
 #include "frontend/vehicleselectin.h"
-#include "platform/sound/audio_system.h"
+#include "engine/sound/audio_system.h"
 #include "support/test_engine.h"
 
 namespace kstest {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/ui_image.h"
+#include "engine/ui/ui_image.h"
 #include "progress/parking_record.h"
 #include "support/test_engine.h"
 

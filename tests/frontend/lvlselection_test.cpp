@@ -7,9 +7,9 @@
 #include <string>
 
 #include "frontend/frontend_fixture.h"
-#include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "progress/playerprefz.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frontend/frontend_fixture.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "progress/playerprefz.h"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "frontend/drag_mouse_orbit_automated.h"
-#include "platform/input/input_event.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_system.h"
+#include "engine/input/input_event.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "support/test_engine.h"
 
 namespace {

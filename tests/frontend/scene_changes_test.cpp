@@ -14,9 +14,9 @@
 #include "frontend/ls_control_script.h"
 #include "frontend/panel_switch.h"
 #include "frontend/scene_switch.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/ui/button.h"
-#include "platform/ui/ui_image.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/backends/gles/gles_renderer.h"
-#include "platform/backends/sdl/sdl_window.h"
-#include "platform/core/engine.h"
-#include "platform/render/image.h"
-#include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_system.h"
+#include "backends/gles/gles_renderer.h"
+#include "backends/sdl/sdl_window.h"
+#include "engine/core/engine.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "support/windowed_engine.h"
 
 namespace {

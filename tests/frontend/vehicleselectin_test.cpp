@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frontend/frontend_fixture.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/ui/text.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/text.h"
 #include "progress/playerprefz.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "gameplay/pausescript.h"
 #include "gameplay/time1.h"
 #include "gameplay/time_manager.h"
-#include "platform/sound/audio_source.h"
+#include "engine/sound/audio_source.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "gameplay/gameplay_fixture.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/time_manager.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/collision.h"
-#include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace {
 

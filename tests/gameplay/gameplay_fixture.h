@@ -13,8 +13,8 @@
 #include "gameplay/game_controller.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
 #include "packages/vehicle/vehicle_settings.h"
-#include "platform/core/engine.h"
-#include "platform/ui/text.h"
+#include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "progress/playerprefz.h"
 #include "support/test_engine.h"
 

@@ -16,10 +16,10 @@
 #include "gameplay/player_controller.h"
 #include "gameplay/star_limits.h"
 #include "gameplay/star_reveal.h"
-#include "platform/backends/sqlite/sqlite_pref_store.h"
-#include "platform/core/subsystem_registry.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
+#include "backends/sqlite/sqlite_pref_store.h"
+#include "engine/core/subsystem_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "progress/parking_record.h"
 
 namespace {

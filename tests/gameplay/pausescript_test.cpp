@@ -4,7 +4,7 @@
 
 #include "gameplay/gameplay_fixture.h"
 #include "gameplay/pausescript.h"
-#include "platform/input/input_event.h"
+#include "engine/input/input_event.h"
 
 namespace {
 

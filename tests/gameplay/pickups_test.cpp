@@ -5,7 +5,7 @@
 #include "gameplay/coin.h"
 #include "gameplay/gameplay_fixture.h"
 #include "gameplay/money_collect.h"
-#include "platform/physics/collider.h"
+#include "engine/physics/collider.h"
 
 namespace {
 

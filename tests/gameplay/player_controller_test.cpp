@@ -6,9 +6,9 @@
 #include "gameplay/gameplay_fixture.h"
 #include "gameplay/pausescript.h"
 #include "gameplay/player_controller.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/collision.h"
-#include "platform/physics/rigidbody.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "packages/vehicle/drive_hud.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "packages/vehicle/vehicle_lights.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/ui/text.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "package_fixture.h"
-#include "platform/core/engine.h"
-#include "platform/ui/rect_transform.h"
+#include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "package_fixture.h"
-#include "platform/physics/box_collider.h"
-#include "platform/ui/rect_transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 

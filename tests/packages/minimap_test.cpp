@@ -7,10 +7,10 @@
 
 #include "package_fixture.h"
 #include "packages/minimap/minimap_marker.h"
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace {
 

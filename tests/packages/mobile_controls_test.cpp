@@ -10,7 +10,7 @@
 #include "packages/vehicle/hold_button.h"
 #include "packages/vehicle/steering_wheel_control.h"
 #include "packages/vehicle/vehicle_controller.h"
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
 
 namespace {
 

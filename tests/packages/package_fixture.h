@@ -13,7 +13,7 @@
 
 #include "packages/vehicle/vehicle_scene_manager.h"
 #include "packages/vehicle/vehicle_settings.h"
-#include "platform/input/input_event.h"
+#include "engine/input/input_event.h"
 #include "support/test_engine.h"
 
 namespace kstest {

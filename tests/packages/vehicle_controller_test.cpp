@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "package_fixture.h"
-#include "platform/core/engine.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
-#include "platform/sound/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/sound/audio_source.h"
 
 namespace {
 

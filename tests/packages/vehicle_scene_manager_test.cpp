@@ -6,7 +6,7 @@
 
 #include "package_fixture.h"
 #include "packages/vehicle/vehicle_controller.h"
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
 
 namespace {
 

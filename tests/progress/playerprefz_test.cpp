@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/type_registry.h"
+#include "engine/scene/type_registry.h"
 #include "progress/playerprefz.h"
 #include "support/run_kerbside.h"
 #include "support/test_engine.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
 #include "showcase/con_gui.h"
 
 namespace {

@@ -17,19 +17,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/core/engine.h"
-#include "platform/scene/field_codec.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_mask.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
-#include "platform/ui/selectable.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_system.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/core/engine.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/scene/scene_manager.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_system.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "support/tap_element.h"
 #include "towerdefence/game_manager.h"
 #include "towerdefence/player_stats.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/slider.h"
-#include "platform/ui/text.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "showcase/showcase_fixture.h"
 
 namespace {

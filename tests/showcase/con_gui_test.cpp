@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/light.h"
+#include "engine/render/light.h"
 #include "showcase/showcase_fixture.h"
 #include "showcase/this_destroy.h"
 

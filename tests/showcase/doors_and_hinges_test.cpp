@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render/animator.h"
-#include "platform/scene/component_type.h"
+#include "engine/render/animator.h"
+#include "engine/scene/component_type.h"
 #include "showcase/kinematic_hinge.h"
 #include "showcase/showcase_fixture.h"
 #include "showcase/vehicle_back_doors.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/physics/rigidbody.h"
+#include "engine/physics/rigidbody.h"
 #include "showcase/showcase_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/render/light.h"
+#include "engine/render/light.h"
 #include "showcase/showcase_fixture.h"
 
 namespace {

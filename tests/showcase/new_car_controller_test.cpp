@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
 #include "showcase/car_rig.h"
 #include "showcase/new_car_user_control.h"
 #include "showcase/showcase_fixture.h"

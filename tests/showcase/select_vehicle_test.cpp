@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/text.h"
+#include "engine/ui/text.h"
 #include "showcase/car_rig.h"
 #include "showcase/fork_controller.h"
 #include "showcase/new_car_user_control.h"

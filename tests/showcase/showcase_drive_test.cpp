@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/subsystem_registry.h"
-#include "platform/input/input_event.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/subsystem_registry.h"
+#include "engine/input/input_event.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
 #include "showcase/select_vehicle.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input/input_event.h"
+#include "engine/input/input_event.h"
 #include "support/test_engine.h"
 
 namespace kstest {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/monkey.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/app/monkey.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 #include "support/run_kerbside.h"
 #include "support/test_engine.h"
 

@@ -19,11 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/monkey.h"
-#include "platform/core/engine.h"
-#include "platform/core/subsystem.h"
-#include "platform/core/subsystem_registry.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/app/monkey.h"
+#include "engine/core/engine.h"
+#include "engine/core/subsystem.h"
+#include "engine/core/subsystem_registry.h"
+#include "engine/scene/scene_manager.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "platform/app/monkey.h"
-#include "platform/app/state_dump.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/app/monkey.h"
+#include "engine/app/state_dump.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene_manager.h"
 #include "support/test_engine.h"
 
 namespace {

@@ -15,12 +15,12 @@
 
 #include "gameplay/game_controller.h"
 #include "packages/vehicle/vehicle_controller.h"
-#include "platform/app/input_script.h"
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/app/script_player.h"
-#include "platform/core/engine.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/app/input_script.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/app/script_player.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "progress/playerprefz.h"
 
 namespace {

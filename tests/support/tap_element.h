@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/ui/ui_system.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace kstest {
 

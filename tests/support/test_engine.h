@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/core/engine.h"
-#include "platform/core/subsystem_registry.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/subsystem_registry.h"
+#include "engine/scene/scene_manager.h"
 
 namespace kstest {
 

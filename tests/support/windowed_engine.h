@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/run_options.h"
-#include "platform/app/runner.h"
-#include "platform/core/engine.h"
-#include "platform/input/input.h"
-#include "platform/render/image.h"
-#include "platform/render/render_system.h"
-#include "platform/render/renderer.h"
-#include "platform/scene/handler_spec.h"
-#include "platform/ui/ui_system.h"
+#include "engine/app/run_options.h"
+#include "engine/app/runner.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/handler_spec.h"
+#include "engine/ui/ui_system.h"
 
 namespace kstest {
 

@@ -4,7 +4,7 @@
 // choosing, building, upgrading and selling. The turret templates carry no behaviour.
 #include <string>
 
-#include "platform/ui/text.h"
+#include "engine/ui/text.h"
 #include "towerdefence/node.h"
 #include "towerdefence/node_ui.h"
 #include "towerdefence/shop.h"

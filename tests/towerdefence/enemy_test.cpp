@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 #include "towerdefence/enemy.h"
 #include "towerdefence/enemy_movement.h"
 #include "towerdefence/td_fixture.h"

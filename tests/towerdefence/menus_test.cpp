@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "frontend/scene_fader.h"
-#include "platform/input/input_event.h"
-#include "platform/scene/scene_manager.h"
+#include "engine/input/input_event.h"
+#include "engine/scene/scene_manager.h"
 #include "towerdefence/camera_controller.h"
 #include "towerdefence/complete_level.h"
 #include "towerdefence/game_over.h"

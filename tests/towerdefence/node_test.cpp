@@ -1,10 +1,10 @@
 // A build node's three states through the node menu, the money each step takes or pays, the effects,
 // the hover tint, and the presses that the UI keeps from the node.
-#include "platform/input/input_event.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
+#include "engine/input/input_event.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "towerdefence/build_scene.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
-#include "platform/scene/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/scene/type_registry.h"
 #include "support/test_engine.h"
 #include "towerdefence/build_manager.h"
 #include "towerdefence/game_manager.h"

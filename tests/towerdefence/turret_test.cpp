@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/light.h"
-#include "platform/render/line_renderer.h"
-#include "platform/render/particle_system.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
 #include "towerdefence/enemy.h"
 #include "towerdefence/td_fixture.h"
 #include "towerdefence/turret.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "packages/minimap/screen_direction.h"
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/rect_transform.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/rect_transform.h"
 
 namespace minimap {
 

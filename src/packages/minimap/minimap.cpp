@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/render/camera.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/ui_image.h"
 
 namespace minimap {
 

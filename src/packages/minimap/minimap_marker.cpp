@@ -5,10 +5,10 @@
 
 #include "packages/minimap/minimap.h"
 #include "packages/minimap/screen_direction.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace minimap {
 

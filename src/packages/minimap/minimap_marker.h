@@ -3,8 +3,8 @@
 #include <string>
 
 #include "packages/minimap/tracked_target.h"
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace minimap {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "packages/minimap/minimap.h"
-#include "platform/core/engine.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/collider.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/engine.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace minimap {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
 
 namespace minimap {
 

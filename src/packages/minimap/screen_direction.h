@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/math.h"
+#include "engine/math/math.h"
 
 namespace minimap {
 

@@ -1,6 +1,6 @@
 #include "packages/minimap/tracked_target.h"
 
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
 
 namespace minimap {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/ref.h"
-#include "platform/core/scene_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 
 namespace minimap {
 

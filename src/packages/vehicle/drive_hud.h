@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
-#include "platform/ui/text.h"
-#include "platform/ui/ui_image.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 
 namespace vehicle {
 

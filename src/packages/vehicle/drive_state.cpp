@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "packages/vehicle/vehicle_controller.h"
-#include "platform/core/scene_object.h"
-#include "platform/physics/rigidbody.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/rigidbody.h"
 
 namespace vehicle {
 

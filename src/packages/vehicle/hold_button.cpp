@@ -1,8 +1,8 @@
 #include "packages/vehicle/hold_button.h"
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/rect_transform.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/rect_transform.h"
 
 namespace vehicle {
 

@@ -6,8 +6,8 @@
 #include "packages/vehicle/steering_wheel_control.h"
 #include "packages/vehicle/vehicle_scene_manager.h"
 #include "packages/vehicle/vehicle_settings.h"
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
 
 namespace vehicle {
 

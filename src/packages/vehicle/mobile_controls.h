@@ -2,8 +2,8 @@
 
 #include "packages/vehicle/driver_input.h"
 #include "packages/vehicle/mobile_controller.h"
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace vehicle {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
-#include "platform/scene/component_type.h"
-#include "platform/ui/pointer_event.h"
-#include "platform/ui/rect_transform.h"
+#include "engine/core/engine.h"
+#include "engine/scene/component_type.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/rect_transform.h"
 
 namespace vehicle {
 

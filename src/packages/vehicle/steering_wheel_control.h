@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace vehicle {
 

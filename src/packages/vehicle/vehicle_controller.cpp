@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "packages/vehicle/vehicle_scene_manager.h"
-#include "platform/core/engine.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
-#include "platform/scene/component_type.h"
-#include "platform/sound/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/scene/component_type.h"
+#include "engine/sound/audio_source.h"
 
 namespace vehicle {
 

@@ -4,9 +4,9 @@
 
 #include "packages/vehicle/driver_input.h"
 #include "packages/vehicle/gearbox.h"
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
 
 namespace ks {
 class AudioSource;

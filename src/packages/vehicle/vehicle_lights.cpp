@@ -2,7 +2,7 @@
 
 #include "packages/vehicle/drive_state.h"
 #include "packages/vehicle/vehicle_controller.h"
-#include "platform/scene/component_type.h"
+#include "engine/scene/component_type.h"
 
 namespace vehicle {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-#include "platform/math/math.h"
-#include "platform/render/mesh_renderer.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace vehicle {
 

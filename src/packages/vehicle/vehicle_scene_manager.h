@@ -1,7 +1,7 @@
 #pragma once
 
 #include "packages/vehicle/driver_input.h"
-#include "platform/core/ref.h"
+#include "engine/core/ref.h"
 
 namespace vehicle {
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace ks {
+
+// A light: directional (its forward is the way the light travels) or a point light. The component's
+// enabled flag switches it.
+class Light : public Component {
+public:
+    enum class Type { Directional = 0, Point = 1 };
+    Type type = Type::Point;
+    Color color = Color::white();
+    float intensity = 1;
+    float range = 10;
+    bool shadows = false;
+};
+
+} // namespace ks

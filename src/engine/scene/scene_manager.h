@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ref.h"
+
+namespace ks {
+
+class Engine;
+class SceneObject;
+
+// Scene files, the build list, loading (at the end of the frame), templates and their prototypes.
+// Scene NAME is assets/scenes/NAME.json (or assets/scenes/examples/NAME.json); the build list is
+// assets/scenes/build.json: {"scenes": ["Boot", "Loading", ...]}, whose order gives build indices.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+
+    // Requests a load at the end of this frame. An unknown name is logged and ignored.
+    void load(const std::string& name);
+    void load(int buildIndex);
+    void reload();
+    // Loads at once (start-up, tests). On failure the current scene stays and `errors` lists every
+    // problem, one line each.
+    bool loadNow(const std::string& name, std::vector<std::string>& errors);
+    bool applyPendingLoad();
+    bool loadPending() const { return pending_.has_value(); }
+
+    const std::string& activeSceneName() const { return active_; }
+    int activeBuildIndex() const { return buildIndexOf(active_); }
+    int buildIndexOf(const std::string& name) const;
+    const std::vector<std::string>& buildList();
+    std::optional<std::string> sceneNameAt(int buildIndex);
+    // The active scene's "settings" object (render and physics read it).
+    const nlohmann::json& settings() const { return settings_; }
+
+    // The prototype of a template asset, built on first use. Null (with `errors` filled) when it fails.
+    SceneObject* templateRoot(const std::string& name, std::vector<std::string>& errors);
+    SceneObject* templateRoot(const std::string& name);
+
+    // Names that cannot leave the scenes folder: no separators, no dot-dot, nothing odd.
+    static bool validName(const std::string& name);
+    std::optional<std::filesystem::path> sceneFile(const std::string& name) const;
+    std::filesystem::path templateFile(const std::string& name) const;
+    // Every scene file name (stems) and template name, for --check-scenes.
+    std::vector<std::string> allSceneNames() const;
+    std::vector<std::string> allTemplateNames() const;
+
+    // Checks one scene or template without changing the running game.
+    bool checkScene(const std::string& name, std::vector<std::string>& errors);
+    bool checkTemplate(const std::string& name, std::vector<std::string>& errors);
+
+private:
+    bool readBuildList(std::vector<std::string>& errors);
+
+    Engine& engine_;
+    std::string active_;
+    nlohmann::json settings_ = nlohmann::json::object();
+    std::optional<std::string> pending_;
+    std::optional<std::vector<std::string>> build_;
+    std::map<std::string, Ref<SceneObject>> templates_;
+    std::vector<std::string> loadingTemplates_; // cycle guard
+    static constexpr std::size_t kMaxTemplateChain = 32;
+};
+
+} // namespace ks
