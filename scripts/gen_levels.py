@@ -402,6 +402,16 @@ def star_limits(level):
     return {"type": "StarLimits", "fields": fields}
 
 
+def lot_bounds(level):
+    """The lot's edges (x0, x1, z0, z1): the level's extent, with room behind the spawn point so the
+    chase camera starts over the lot, not over its kerb."""
+    spawn_pos, spawn_yaw = level.spawn
+    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
+    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
+    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
+    return min(xs) - 3.5, max(xs) + 3.5, min(zs) - 3.5, max(zs) + 3.5
+
+
 def level_object(level):
     b = level.bay
     half_l = b["length"] / 2
@@ -417,12 +427,7 @@ def level_object(level):
               ])
     spawn_pos, spawn_yaw = level.spawn
     spawn = obj("Spawn", position=[rnd(spawn_pos[0]), 0.05, rnd(spawn_pos[1])], rotation=[0, rnd(spawn_yaw % 360), 0])
-    # Room behind the spawn point, so the chase camera starts over the lot, not over its kerb.
-    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
-    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
-    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
-    x0, x1 = min(xs) - 3.5, max(xs) + 3.5
-    z0, z1 = min(zs) - 3.5, max(zs) + 3.5
+    x0, x1, z0, z1 = lot_bounds(level)
     w, d = x1 - x0, z1 - z0
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     surface = obj("Surface", children=[obj("Lot", position=[rnd(cx), 0.004, rnd(cz)], scale=[rnd(w / 10), 1, rnd(d / 10)],
@@ -438,10 +443,93 @@ def level_object(level):
     for k, (px, pz, yaw, length) in enumerate([(cx, z0, 0, w), (cx, z1, 0, w), (x0, cz, 90, d), (x1, cz, 90, d)]):
         obstacles.append({"template": "GameplayKerb", "name": "Edge%d" % k, "position": [rnd(px), 0, rnd(pz)],
                           "rotation": [0, yaw, 0], "scale": [rnd(length + 0.3), 1, 1]})
-    children = [bay, spawn, surface, obj("Obstacles", children=obstacles)]
+    children = [bay, spawn, surface, obj("Obstacles", children=obstacles), setting_object(level)]
     if level.countdown:
         children.append(countdown_object(level, level.countdown))
-    return obj(level.name, active=False, components=[star_limits(level)], children=children)
+    return obj(level.name, active=False, components=[star_limits(level), environment(level)], children=children)
+
+
+# The three settings a level stands in: the sky over it, its ground and the props round its lot. The
+# props all stand outside the lot's kerbs, so no setting moves a route; they are templates, drawn
+# instanced like every other mesh.
+SETTINGS = {
+    "street": {"skyTop": "#3a7bd5", "skyHorizon": "#cfe8ff", "ambient": [0.42, 0.45, 0.52, 1],
+               "fog": ("#cfe8ff", 140, 340), "ground": None},
+    "car park": {"skyTop": "#5d7fa3", "skyHorizon": "#dde4ec", "ambient": [0.46, 0.47, 0.5, 1],
+                 "fog": ("#dde4ec", 70, 220), "ground": ("#6c7077", "tarmac")},
+    "yard": {"skyTop": "#4a7fb9", "skyHorizon": "#f3dcc0", "ambient": [0.5, 0.46, 0.42, 1],
+             "fog": ("#f3dcc0", 90, 260), "ground": ("#b4aca0", "tarmac")},
+}
+
+
+def setting_of(level):
+    """Ten levels of each setting, in the order a player meets them."""
+    return ("street", "car park", "yard")[min(level.index // 10, 2)]
+
+
+def environment(level):
+    s = SETTINGS[setting_of(level)]
+    colour, start, end = s["fog"]
+    return {"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
+                                               "ambient": s["ambient"], "fogColor": colour,
+                                               "fogStart": float(start), "fogEnd": float(end)}}
+
+
+def ring_positions(x0, x1, z0, z1, gap, step):
+    """Points along a rectangle `gap` metres outside the lot, `step` apart, with the side's yaw."""
+    out = []
+    for z, yaw in ((z0 - gap, 0), (z1 + gap, 180)):
+        n = max(1, int((x1 - x0 + 2 * gap) / step))
+        for k in range(n + 1):
+            out.append((x0 - gap + k * (x1 - x0 + 2 * gap) / n, z, yaw))
+    for x, yaw in ((x0 - gap, 90), (x1 + gap, 270)):
+        n = max(1, int((z1 - z0) / step))
+        for k in range(1, n):
+            out.append((x, z0 + k * (z1 - z0) / n, yaw))
+    return out
+
+
+def setting_object(level):
+    """The level's setting: its ground over the grass and its props round the lot."""
+    name = setting_of(level)
+    s = SETTINGS[name]
+    x0, x1, z0, z1 = lot_bounds(level)
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    kids = []
+    if s["ground"]:
+        colour, texture = s["ground"]
+        kids.append(obj("Ground", position=[rnd(cx), 0.002, rnd(cz)], scale=[16, 1, 16],
+                        components=[mesh("Plane", colour, texture=texture, uvScale=[24, 24], castShadows=False)]))
+    place = lambda t, x, z, yaw, n, **kw: kids.append(dict(
+        {"template": t, "name": "%s%d" % (t.replace("Gameplay", ""), n), "position": [rnd(x), 0, rnd(z)],
+         "rotation": [0, yaw % 360, 0]}, **kw))
+    if name == "street":
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 5.0, 9.0)):
+            place("GameplayTree" if k % 3 else "GameplayLampPost", x, z, yaw, k)
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 16.0, 14.0)):
+            place("GameplayBuildingShop" if k % 2 else "GameplayParkedWhite", x, z, yaw, 100 + k)
+    elif name == "car park":
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.0, 7.0)):
+            place("GameplayPillar", x, z, yaw, k)
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 6.0, 3.0)):
+            if k % 3 == 1:
+                place(("GameplayParkedGrey", "GameplayParkedTeal", "GameplayParkedWhite")[k % 3], x, z, yaw + 90, 100 + k)
+            place("GameplayBayPaint", x, z, yaw + 90, 200 + k)
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 10.0, 4.0)):
+            place("GameplayWall", x, z, yaw, 300 + k, scale=[4.2, 3.0, 0.4])
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 26.0, 22.0)):
+            place("GameplayBuildingOffice", x, z, yaw, 400 + k)
+    else:
+        colours = ("Blue", "Red", "Green", "Yellow")
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 7.0, 3.0)):
+            for tier in range(1 + (k * 7) % 3):
+                kids.append({"template": "GameplayContainer" + colours[(k + tier) % 4],
+                             "name": "Container%d_%d" % (k, tier), "position": [rnd(x), rnd(tier * 2.6), rnd(z)],
+                             "rotation": [0, (yaw + 90) % 360, 0]})
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.2, 5.0)):
+            if k % 2 == 0:
+                place("GameplayPallet", x, z, yaw + 15 * (k % 3), 500 + k)
+    return obj("Setting", children=kids)
 
 
 def world_edge():
