@@ -443,10 +443,11 @@ def level_object(level):
     for k, (px, pz, yaw, length) in enumerate([(cx, z0, 0, w), (cx, z1, 0, w), (x0, cz, 90, d), (x1, cz, 90, d)]):
         obstacles.append({"template": "GameplayKerb", "name": "Edge%d" % k, "position": [rnd(px), 0, rnd(pz)],
                           "rotation": [0, yaw, 0], "scale": [rnd(length + 0.3), 1, 1]})
-    children = [bay, spawn, surface, obj("Obstacles", children=obstacles), setting_object(level)]
+    children = [bay, spawn, surface, obj("Obstacles", children=obstacles)]
     if level.countdown:
         children.append(countdown_object(level, level.countdown))
-    return obj(level.name, active=False, components=[star_limits(level), environment(level)], children=children)
+    return obj(level.name, active=False, components=[star_limits(level)] + setting_components(level),
+               children=children)
 
 
 # The three settings a level stands in: the sky over it, its ground and the props round its lot. The
@@ -467,12 +468,19 @@ def setting_of(level):
     return ("street", "car park", "yard")[min(level.index // 10, 2)]
 
 
-def environment(level):
-    s = SETTINGS[setting_of(level)]
+def setting_path(name):
+    return "World/Settings/" + name.title().replace(" ", "")
+
+
+def setting_components(level):
+    """The level's sky, and its setting's scenery shown while the level is the one played."""
+    name = setting_of(level)
+    s = SETTINGS[name]
     colour, start, end = s["fog"]
-    return {"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
-                                               "ambient": s["ambient"], "fogColor": colour,
-                                               "fogStart": float(start), "fogEnd": float(end)}}
+    return [{"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
+                                                "ambient": s["ambient"], "fogColor": colour,
+                                                "fogStart": float(start), "fogEnd": float(end)}},
+            {"type": "ShowWhileActive", "fields": {"targets": [setting_path(name)]}}]
 
 
 def ring_positions(x0, x1, z0, z1, gap, step):
@@ -489,11 +497,22 @@ def ring_positions(x0, x1, z0, z1, gap, step):
     return out
 
 
-def setting_object(level):
-    """The level's setting: its ground over the grass and its props round the lot."""
-    name = setting_of(level)
+def settings_object(levels):
+    """Each setting's scenery, shared by its levels and hidden until one of them is played: its ground
+    over the grass and its props round all of its levels' lots."""
+    groups = []
+    for name in SETTINGS:
+        bounds = [lot_bounds(lv) for lv in levels if setting_of(lv) == name]
+        if bounds:
+            box = (min(b[0] for b in bounds), max(b[1] for b in bounds), min(b[2] for b in bounds),
+                   max(b[3] for b in bounds))
+            groups.append(setting_object(name, box))
+    return obj("Settings", children=groups)
+
+
+def setting_object(name, box):
     s = SETTINGS[name]
-    x0, x1, z0, z1 = lot_bounds(level)
+    x0, x1, z0, z1 = box
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     kids = []
     if s["ground"]:
@@ -504,32 +523,32 @@ def setting_object(level):
         {"template": t, "name": "%s%d" % (t.replace("Gameplay", ""), n), "position": [rnd(x), 0, rnd(z)],
          "rotation": [0, yaw % 360, 0]}, **kw))
     if name == "street":
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 5.0, 9.0)):
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 5.0, 12.0)):
             place("GameplayTree" if k % 3 else "GameplayLampPost", x, z, yaw, k)
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 16.0, 14.0)):
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 16.0, 18.0)):
             place("GameplayBuildingShop" if k % 2 else "GameplayParkedWhite", x, z, yaw, 100 + k)
     elif name == "car park":
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.0, 7.0)):
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.0, 9.0)):
             place("GameplayPillar", x, z, yaw, k)
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 6.0, 3.0)):
-            if k % 3 == 1:
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 6.0, 4.5)):
+            if k % 4 == 1:
                 place(("GameplayParkedGrey", "GameplayParkedTeal", "GameplayParkedWhite")[k % 3], x, z, yaw + 90, 100 + k)
             place("GameplayBayPaint", x, z, yaw + 90, 200 + k)
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 10.0, 4.0)):
-            place("GameplayWall", x, z, yaw, 300 + k, scale=[4.2, 3.0, 0.4])
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 10.0, 6.0)):
+            place("GameplayWall", x, z, yaw, 300 + k, scale=[6.2, 3.0, 0.4])
         for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 26.0, 22.0)):
             place("GameplayBuildingOffice", x, z, yaw, 400 + k)
     else:
         colours = ("Blue", "Red", "Green", "Yellow")
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 7.0, 3.0)):
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 7.0, 6.3)):
             for tier in range(1 + (k * 7) % 3):
                 kids.append({"template": "GameplayContainer" + colours[(k + tier) % 4],
                              "name": "Container%d_%d" % (k, tier), "position": [rnd(x), rnd(tier * 2.6), rnd(z)],
                              "rotation": [0, (yaw + 90) % 360, 0]})
-        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.2, 5.0)):
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.2, 8.0)):
             if k % 2 == 0:
                 place("GameplayPallet", x, z, yaw + 15 * (k % 3), 500 + k)
-    return obj("Setting", children=kids)
+    return obj(setting_path(name).split("/")[-1], active=False, children=kids)
 
 
 def world_edge():
@@ -550,7 +569,8 @@ def main():
     roots = {o["name"]: o for o in scene["objects"]}
     roots["Levels"]["children"] = [level_object(lv) for lv in levels]
     world = roots["World"]
-    world["children"] = [c for c in world["children"] if c["name"] != "Edge"] + [world_edge()]
+    world["children"] = [c for c in world["children"] if c["name"] not in ("Edge", "Settings")] + [
+        world_edge(), settings_object(levels)]
     for c in roots["GameController"]["components"]:
         if c["type"] == "GameController":
             c["fields"]["Levels"] = ["Levels/" + lv.name for lv in levels]
