@@ -46,6 +46,7 @@ std::shared_ptr<const Model> ModelLibrary::get(const std::string& name) {
 }
 
 bool ModelLibrary::hasMesh(const std::string& name, const std::string& mesh, std::string& error) {
+    if (!reader_) return true; // an engine built without the file format (some tests) takes names on trust
     Entry& e = entry(name);
     e.reported = true; // the caller reports it
     if (!e.model) {

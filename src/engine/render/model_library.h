@@ -29,6 +29,7 @@ public:
     // The model named NAME (letters, digits, '_', '-' and '.'), or null when it is missing or broken.
     std::shared_ptr<const Model> get(const std::string& name);
     // Whether `name` is a usable model with a mesh called `mesh`; otherwise `error` says which is wrong.
+    // Without a reader nothing can be checked, and every name passes.
     bool hasMesh(const std::string& name, const std::string& mesh, std::string& error);
 
 private:

@@ -194,8 +194,9 @@ TEST(ModelLibrary, ScenesNamingAModelAreCheckedAsTheyLoadAndShareIt) {
     };
     for (const Case& c : cases) {
         assets.scene("Bad", "[" + object("Part", c.fields) + "]");
-        const std::string error = kstest::load(*engine, "Bad");
-        EXPECT_NE(error.find("scenes/Bad.json: Part: model: "), std::string::npos) << error;
+        std::string error = kstest::load(*engine, "Bad");
+        if (!error.empty() && error.back() == '\n') error.pop_back();
+        EXPECT_EQ(error.rfind("scenes/Bad.json: Part: MeshRenderer.model: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }

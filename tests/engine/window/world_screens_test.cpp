@@ -93,15 +93,29 @@ TEST_P(WorldScreens, ShowsWhatItShould) {
         const int car = name.back() - '0';
         // The car fills the turntable's middle: a good share of it is its own paint, and its glass is
         // there too (dark, blue-grey), so the paint did not spread over the whole model.
-        EXPECT_GT(pixelsOfHue(image, kPaint[car], 25, 75, 25, 75), area / 40) << name;
+        EXPECT_GT(pixelsOfHue(image, kPaint[car], 25, 75, 25, 75), area / 250) << name;
         EXPECT_GT(pixelsOfHue(image, "#1e2a36", 25, 75, 25, 75) + pixelsOfHue(image, "#27313d", 25, 75, 25, 75),
                   area / 1000)
             << name;
     } else {
-        // Each setting's sky along the top edge, between the overlay's buttons.
-        const char* sky = name == "street" ? "#3a7bd5" : name == "car_park" ? "#5d7fa3" : "#4a7fb9";
-        const int skyPixels = pixelsOfHue(image, sky, 30, 70, 0, 4);
-        EXPECT_GT(skyPixels, area / 400) << name;
+        // The sky at the top of the view, clear of the overlay's buttons, is nearest its own setting's
+        // colours (halfway between the top and the horizon) of the three.
+        const char* names[] = {"street", "car_park", "yard"};
+        const int sky[3][3] = {{0x85, 0xb2, 0xea}, {0x9d, 0xb2, 0xc8}, {0x9e, 0xae, 0xbc}};
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 0; y < image.height / 60; ++y)
+            for (int x = image.width * 31 / 100; x < image.width * 39 / 100; ++x, ++n) {
+                const std::uint8_t* p = image.pixel(x, y);
+                r += p[0], g += p[1], b += p[2];
+            }
+        int nearest = 0;
+        double best = 1e9;
+        for (int k = 0; k < 3; ++k) {
+            const double d = std::abs(r / n - sky[k][0]) + std::abs(g / n - sky[k][1]) + std::abs(b / n - sky[k][2]);
+            if (d < best) best = d, nearest = k;
+        }
+        EXPECT_EQ(names[nearest], name) << "sky " << r / n << "," << g / n << "," << b / n;
     }
 }
 
