@@ -147,9 +147,10 @@ void main() {
     float power = exp2(10.0 * smoothness + 1.0);
     float highlight = exp2(power * 1.4427 * (max(dot(n, normalize(uLightDir + v)), 0.0) - 1.0));
     vec3 specular = uLightColor * (sun * highlight * (power + 8.0) * 0.125) * fresnel;
-    // The sky mirrored by smooth surfaces only: rough ones scatter it into their ambient light.
-    float s2 = smoothness * smoothness;
-    vec3 reflection = environment(reflect(-v, n)) * fresnel * (s2 * s2);
+    // The sky mirrored by smooth surfaces only (paint, glass, chrome): rough ones, the primitives among
+    // them, scatter it into their ambient light.
+    float mirror = clamp(smoothness * 2.0 - 1.0, 0.0, 1.0);
+    vec3 reflection = environment(reflect(-v, n)) * fresnel * (mirror * mirror);
     vec3 color = base.rgb * (1.0 - metallic) * (light + uLightColor * sun) + specular + reflection;
     color = toneMap(color + vEmissive);
 #else
