@@ -14,16 +14,18 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gltf_mesh import (Material, Mesh, Node, chaikin, extrude_side, inset, srgb, write_glb)  # noqa: E402
+from gltf_mesh import (Material, Mesh, Node, chaikin, extrude_side, inset, pitch, srgb, write_glb)  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
 
 PAINT = Material("Paint", (1, 1, 1), metallic=0.35, roughness=0.28, tint=True)
 GLASS = Material("Glass", srgb("#1e2a36"), metallic=0.0, roughness=0.06)
 TRIM = Material("Trim", srgb("#2a2d31"), roughness=0.7)
-CHROME = Material("Chrome", srgb("#d8dde3"), metallic=1.0, roughness=0.22)
+CHROME = Material("Chrome", srgb("#d8dde3"), metallic=0.7, roughness=0.22)
 RUBBER = Material("Rubber", srgb("#1b1b1d"), roughness=0.92)
-RIM = Material("Rim", srgb("#b9bec6"), metallic=0.9, roughness=0.3)
+# Rims and chrome are only part metal: the sky they would mirror is too plain to carry a full metal.
+RIM = Material("Rim", srgb("#c9ced6"), metallic=0.45, roughness=0.32)
+DISH = Material("Dish", srgb("#2b2f35"), metallic=0.3, roughness=0.5)
 LENS = Material("Lens", (1, 1, 1), roughness=0.1, tint=True)  # lit or not, the renderer's colour shows
 HOUSING = Material("Housing", srgb("#15171a"), roughness=0.4)
 STRIPE = Material("Stripe", srgb("#f1f1f1"), metallic=0.2, roughness=0.3)
@@ -147,15 +149,17 @@ def car_lamps(c):
 
 
 def wheel(radius, width=0.24):
+    """A tyre round a bright rim: a dark dish behind five spokes and a hub, the face towards +x."""
     m = Mesh("Wheel")
-    m.cylinder(RUBBER, (0, 0, 0), radius, width, axis="x", sides=24, bevel=0.06)
-    m.cylinder(RIM, (0.005, 0, 0), radius * 0.62, width + 0.012, axis="x", sides=20, bevel=0.015)
-    m.cylinder(CHROME, (width / 2 + 0.01, 0, 0), radius * 0.16, 0.03, axis="x", sides=12)
+    m.cylinder(RUBBER, (0, 0, 0), radius, width, axis="x", sides=28, bevel=0.06)
+    face = width / 2 + 0.006
+    m.cylinder(RIM, (0.005, 0, 0), radius * 0.64, width + 0.012, axis="x", sides=24, bevel=0.015)
+    m.cylinder(DISH, (face + 0.001, 0, 0), radius * 0.54, 0.004, axis="x", sides=24)
+    spoke = Mesh("Spoke")
+    spoke.box(RIM, (0, radius * 0.34, 0), (0.024, radius * 0.42, radius * 0.16), bevel=0.008)
     for k in range(5):
-        a = 2 * math.pi * k / 5
-        cy, cz = math.cos(a) * radius * 0.36, math.sin(a) * radius * 0.36
-        m.box(RIM, (width / 2 + 0.006, cy, cz), (0.02, 0.06 if abs(math.sin(a)) > 0.7 else radius * 0.3,
-                                                  radius * 0.3 if abs(math.sin(a)) > 0.7 else 0.06))
+        m.extend(spoke, offset=(face + 0.01, 0, 0), turn=pitch(72 * k))
+    m.cylinder(CHROME, (face + 0.02, 0, 0), radius * 0.17, 0.03, axis="x", sides=16, bevel=0.008)
     return m
 
 

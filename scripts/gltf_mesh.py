@@ -188,6 +188,7 @@ def cylinder(mesh, material, centre, radius, length, axis, sides, caps, bevel):
             return (s * rr, t, c * rr), (s, 0, c)
         return (c * rr, s * rr, t), (c, s, 0)
 
+    along = {"x": (1, 0, 0), "y": (0, 1, 0), "z": (0, 0, 1)}[axis]
     half = length * 0.5
     b = min(bevel, half * 0.9, radius * 0.9)
     # The profile from one end to the other: (radius, along, normal radial part, normal axial part).
@@ -207,7 +208,6 @@ def cylinder(mesh, material, centre, radius, length, axis, sides, caps, bevel):
         for k in range(sides + 1):
             a = 2 * math.pi * k / sides
             p, radial = place(a, rr, t)
-            _, along = place(0, 0, 1)
             n = add(mul(radial, nr), mul(along, nt))
             ring.append(mesh.vertex(material, add(p, centre), n))
         rings.append(ring)
@@ -225,7 +225,6 @@ def cylinder(mesh, material, centre, radius, length, axis, sides, caps, bevel):
     if caps:
         for end, sign in ((-half, -1), (half, 1)):
             rr = profile[0][0] if sign < 0 else profile[-1][0]
-            _, along = place(0, 0, 1)
             n = mul(along, sign)
             centre_id = mesh.vertex(material, add(place(0, 0, end)[0], centre), n)
             ring = [mesh.vertex(material, add(place(2 * math.pi * k / sides, rr, end)[0], centre), n)

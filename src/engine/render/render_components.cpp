@@ -48,6 +48,7 @@ KS_COMPONENT(Light) {
     t.field("intensity", &Light::intensity);
     t.field("range", &Light::range);
     t.field("shadows", &Light::shadows);
+    t.field("shadowDistance", &Light::shadowDistance);
 }
 
 KS_COMPONENT(LineRenderer) {

@@ -182,6 +182,7 @@ SceneDraw RenderSystem::buildScene() {
             dl.color = l->color;
             dl.intensity = l->intensity;
             dl.shadows = l->shadows;
+            dl.shadowDistance = l->shadowDistance;
             d.directionalLight = dl;
         } else if (static_cast<int>(d.pointLights.size()) < kMaxPointLights) {
             d.pointLights.push_back({l->transform().position(), l->color, l->intensity, l->range});
