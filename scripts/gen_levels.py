@@ -454,12 +454,15 @@ def level_object(level):
 # props all stand outside the lot's kerbs, so no setting moves a route; they are templates, drawn
 # instanced like every other mesh.
 SETTINGS = {
+    # The street also brings the scene's own trees, shops and lamps round the start.
     "street": {"skyTop": "#3a7bd5", "skyHorizon": "#cfe8ff", "ambient": [0.42, 0.45, 0.52, 1],
-               "fog": ("#cfe8ff", 140, 340), "ground": None},
-    "car park": {"skyTop": "#5d7fa3", "skyHorizon": "#dde4ec", "ambient": [0.46, 0.47, 0.5, 1],
-                 "fog": ("#dde4ec", 70, 220), "ground": ("#6c7077", "tarmac")},
-    "yard": {"skyTop": "#4a7fb9", "skyHorizon": "#f3dcc0", "ambient": [0.5, 0.46, 0.42, 1],
-             "fog": ("#f3dcc0", 90, 260), "ground": ("#b4aca0", "tarmac")},
+               "fog": ("#cfe8ff", 140, 340), "ground": None,
+               "scenery": ["World/Trees", "World/Buildings", "World/LampPosts"]},
+    # A city's overcast grey over the car park; the warm haze of a dusty evening over the port.
+    "car park": {"skyTop": "#66717f", "skyHorizon": "#c4c9cf", "ambient": [0.46, 0.47, 0.5, 1],
+                 "fog": ("#c4c9cf", 70, 220), "ground": ("#6c7077", "tarmac")},
+    "yard": {"skyTop": "#c98f5b", "skyHorizon": "#f6d3a1", "ambient": [0.52, 0.46, 0.4, 1],
+             "fog": ("#f6d3a1", 90, 260), "ground": ("#b4aca0", "tarmac")},
 }
 
 
@@ -480,7 +483,7 @@ def setting_components(level):
     return [{"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
                                                 "ambient": s["ambient"], "fogColor": colour,
                                                 "fogStart": float(start), "fogEnd": float(end)}},
-            {"type": "ShowWhileActive", "fields": {"targets": [setting_path(name)]}}]
+            {"type": "ShowWhileActive", "fields": {"targets": [setting_path(name)] + s.get("scenery", [])}}]
 
 
 def ring_positions(x0, x1, z0, z1, gap, step):

@@ -99,9 +99,10 @@ TEST_P(WorldScreens, ShowsWhatItShould) {
             << name;
     } else {
         // The sky at the top of the view, clear of the overlay's buttons, is nearest its own setting's
-        // colours (halfway between the top and the horizon) of the three.
+        // of the three as the spawn view shows them: the street's clear blue, the car park's overcast
+        // grey, the yard's warm haze.
         const char* names[] = {"street", "car_park", "yard"};
-        const int sky[3][3] = {{0x85, 0xb2, 0xea}, {0x9d, 0xb2, 0xc8}, {0x9e, 0xae, 0xbc}};
+        const int sky[3][3] = {{0x87, 0xb4, 0xeb}, {0x97, 0x9f, 0xa8}, {0xe0, 0xb2, 0x7f}};
         double r = 0, g = 0, b = 0;
         int n = 0;
         for (int y = 0; y < image.height / 60; ++y)
