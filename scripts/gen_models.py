@@ -18,7 +18,9 @@ from gltf_mesh import (Material, Mesh, Node, chaikin, extrude_side, inset, pitch
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
 
-PAINT = Material("Paint", (1, 1, 1), metallic=0.35, roughness=0.28, tint=True)
+# Car paint is a coloured base under a clear coat: not a metal, so it keeps its colour in the shade and
+# the coat's smoothness mirrors the sky.
+PAINT = Material("Paint", (1, 1, 1), metallic=0.0, roughness=0.26, tint=True)
 GLASS = Material("Glass", srgb("#1e2a36"), metallic=0.0, roughness=0.06)
 TRIM = Material("Trim", srgb("#2a2d31"), roughness=0.7)
 CHROME = Material("Chrome", srgb("#d8dde3"), metallic=0.7, roughness=0.22)

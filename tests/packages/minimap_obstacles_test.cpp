@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "package_fixture.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/rect_transform.h"
+#include "package_fixture.h"
 
 namespace {
 

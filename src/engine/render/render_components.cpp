@@ -1,4 +1,5 @@
 // Registration of the rendering components, so scenes set them and the dump shows them.
+#include "engine/core/engine.h"
 #include "engine/render/animation_curve_codec.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
@@ -6,7 +7,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "engine/core/engine.h"
 #include "engine/scene/component_type.h"
 
 using ks::Environment;
@@ -18,12 +18,13 @@ using ks::ParticleSystem;
 KS_COMPONENT(MeshRenderer) {
     // A model's mesh is checked as the scene loads: a missing or broken file, or a mesh it does not
     // hold, refuses the scene with one line.
-    t.field("model", &MeshRenderer::model).check([](const MeshRenderer& m, ks::Engine& engine) -> std::string {
-        auto* rs = engine.subsystem<ks::RenderSystem>();
-        std::string error;
-        if (m.model.empty() || !rs || rs->models().hasMesh(m.model, m.mesh, error)) return {};
-        return error;
-    });
+    t.field("model", &MeshRenderer::model)
+        .check([](const MeshRenderer& m, ks::Engine& engine) -> std::string {
+            auto* rs = engine.subsystem<ks::RenderSystem>();
+            std::string error;
+            if (m.model.empty() || !rs || rs->models().hasMesh(m.model, m.mesh, error)) return {};
+            return error;
+        });
     t.field("mesh", &MeshRenderer::mesh);
     t.field("color", &MeshRenderer::color);
     t.field("texture", &MeshRenderer::texture);

@@ -250,7 +250,8 @@ CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
     return v;
 }
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine), models_(engine.assets() / "models", engine.log()) {
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine), models_(engine.assets() / "models", engine.log()) {
     // Cameras switched on before the service was installed enlist now.
     for (Camera* c : engine.findComponents<Camera>())
         if (c->isActiveAndEnabled()) enlist(*c);

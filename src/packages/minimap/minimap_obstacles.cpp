@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "packages/minimap/minimap.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component_type.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "packages/minimap/minimap.h"
 
 namespace minimap {
 
