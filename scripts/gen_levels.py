@@ -10,6 +10,10 @@ head end, so the car touches it only once it is inside the lines. Usage: scripts
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "Gameplay.json")
@@ -457,8 +461,7 @@ def world_edge():
 
 def main():
     levels = build_levels()
-    with open(SCENE) as f:
-        scene = json.load(f)
+    scene = scene_json.load(SCENE)
     roots = {o["name"]: o for o in scene["objects"]}
     roots["Levels"]["children"] = [level_object(lv) for lv in levels]
     world = roots["World"]
@@ -466,9 +469,7 @@ def main():
     for c in roots["GameController"]["components"]:
         if c["type"] == "GameController":
             c["fields"]["Levels"] = ["Levels/" + lv.name for lv in levels]
-    with open(SCENE, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    scene_json.write(SCENE, scene)
     routes = {"levels": [{"name": lv.name, "kind": lv.kind, "legs": lv.legs,
                           "timed": (lv.countdown or {}).get("kind")} for lv in levels]}
     with open(ROUTES, "w") as f:

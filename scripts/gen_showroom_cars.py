@@ -5,8 +5,11 @@ car on the turntable is the car the player then drives. Run it after changing a 
 python3 scripts/gen_showroom_cars.py
 """
 
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 
 CARS = ["Compact", "Sedan", "Suv", "Pickup", "Sports"]
 KEEP = {"MeshRenderer"}
@@ -34,11 +37,9 @@ def visual(obj):
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
     for car in CARS:
-        with open(os.path.join(here, "GameplayCar%s.json" % car)) as f:
-            source = json.load(f)
+        source = scene_json.load(os.path.join(here, "GameplayCar%s.json" % car))
         model = {"name": car, "children": [v for v in (visual(c) for c in source.get("children", [])) if v]}
-        with open(os.path.join(here, "FrontendCar%s.json" % car), "w") as f:
-            f.write(json.dumps(model, indent=2) + "\n")
+        scene_json.write(os.path.join(here, "FrontendCar%s.json" % car), model)
         print("wrote FrontendCar%s.json" % car)
 
 
