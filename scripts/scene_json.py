@@ -132,7 +132,7 @@ def main(argv):
             with open(path, "rb") as f:
                 raw = f.read()
             text = dumps(loads(raw.decode("utf-8-sig")))
-        except (OSError, UnicodeError, ValueError) as e:  # json's own errors are ValueErrors too
+        except (OSError, UnicodeError, ValueError, RecursionError) as e:  # json's errors are ValueErrors
             print("%s: %s" % (path, str(e).splitlines()[0] if str(e) else type(e).__name__), file=sys.stderr)
             failed = True
             continue
