@@ -1,19 +1,35 @@
 #!/usr/bin/env python3
-"""Writes the driving levels: the Levels subtree, the level list and the World's edge of
-assets/scenes/Gameplay.json, and the route each level is driven along (tests/data/drives/routes.json),
-from which tests/support/autodrive.cpp records the drive that proves the level can be completed.
+"""Writes the driving levels whole: assets/scenes/parts/GameplayLevels.json, the scene part that
+assets/scenes/Gameplay.json includes under its Levels object, and the route each level is driven along
+(tests/data/drives/routes.json), from which tests/support/autodrive.cpp records the drive that proves the
+level can be completed; and each level setting's scenery (street, car park or yard: its ground and the
+props round its levels' lots) into assets/scenes/parts/GameplaySettings.json, which Gameplay.json
+includes under World. Gameplay.json itself is written by hand; nothing here touches it.
+
+Each level is data (a `Level`: its kind, spawn, bay, obstacles, countdown and route legs), made by the
+level kinds below and listed in build_levels(). Its scene object is put together by one small function
+per part (LEVEL_PARTS), so a new part is a new function, not an edit of the others.
 
 Every level is a closed lot: kerbs ("probe") all round it, so a car leaving the course fails the run.
 The bay of each level is marked by a bright outline and a beacon; its finish trigger sits at the bay's
-head end, so the car touches it only once it is inside the lines. Usage: scripts/gen_levels.py
+head end, so the car touches it only once it is inside the lines.
+
+Usage: scripts/gen_levels.py [--out ROOT]   (ROOT holds assets/ and tests/; default: this repository)
 """
+import argparse
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCENE = os.path.join(HERE, "..", "assets", "scenes", "Gameplay.json")
-ROUTES = os.path.join(HERE, "..", "tests", "data", "drives", "routes.json")
+PART = os.path.join("assets", "scenes", "parts", "GameplayLevels.json")
+# The settings' scenery, which the scene includes under World.
+SETTINGS_PART = os.path.join("assets", "scenes", "parts", "GameplaySettings.json")
+ROUTES = os.path.join("tests", "data", "drives", "routes.json")
 
 BAY_W, BAY_L = 2.7, 5.2       # the lines of an ordinary bay
 CAR_HALF_W = 0.81              # the compact's body
@@ -40,19 +56,22 @@ def heading_of(ax, az, bx, bz):
 
 
 class Level:
+    """One level as data. The level kinds below fill it in; the part functions turn it into objects."""
+
     def __init__(self, index, kind):
         self.index = index
         self.kind = kind
         self.name = "Level%02d" % (index + 1)
-        self.objects = []   # (template, name, (x, z), yaw, scale or None)
-        self.legs = []      # {"reverse": bool, "speed": m/s, "points": [[x, z], ...]}
-        self.extent = []    # points the lot must hold
-        self.countdown = None
-        self.bay = None
+        self.spawn = None     # ((x, z), yaw)
+        self.bay = None       # {"centre", "yaw" (of its head end), "length", "width", "reverse"}
+        self.obstacles = []   # (template, name, (x, z), yaw, scale or None)
+        self.countdown = None  # None, time1(...) or time_manager(...)
+        self.legs = []        # {"reverse": bool, "speed": m/s, "points": [[x, z], ...]}
+        self.extent = []      # points the lot must hold
 
     def put(self, template, pos, yaw=0.0, scale=None, prefix=None):
-        name = "%s%d" % (prefix or template.replace("Gameplay", ""), len(self.objects))
-        self.objects.append((template, name, pos, yaw, scale))
+        name = "%s%d" % (prefix or template.replace("Gameplay", ""), len(self.obstacles))
+        self.obstacles.append((template, name, pos, yaw, scale))
         self.extent.append(pos)
 
     # The bay: centre, the car's heading when parked and whether it is reversed in.
@@ -356,7 +375,88 @@ def mesh(mesh_name, color, **fields):
     return {"type": "MeshRenderer", "fields": f}
 
 
-def countdown_object(level, cd):
+# The parking stars' thresholds of each kind of level (docs/parking_stars.md): the entry speed in km/h
+# and the angle off the bay's axis in degrees that still keep their star. A bay between cars along the
+# kerb forgives a little more angle; a gate or slalom run ends in an ordinary bay. On a level with a
+# clock, a quarter of its starting time must be left (what the clock shows, whole seconds).
+STAR_LIMITS = {"forward": (8, 10), "reverse": (7, 12), "parallel": (6, 14), "slalom": (8, 10),
+               "gate": (8, 10), "car park": (8, 10)}
+
+
+def shown_seconds(cd):
+    return cd["seconds"] if cd["kind"] == "Time1" else cd["minutes"] * 60 + cd["seconds"]
+
+
+def star_limits(level):
+    speed, angle = STAR_LIMITS[level.kind]
+    fields = {"maxEntrySpeed": float(speed), "maxAngle": float(angle)}
+    if level.countdown:
+        fields["minTimeLeft"] = float(max(5, round(shown_seconds(level.countdown) / 4)))
+    return {"type": "StarLimits", "fields": fields}
+
+
+def lot_bounds(level):
+    """The lot's rectangle (x0, z0, x1, z1): everything the level holds, the spawn and room behind it (so
+    the chase camera starts over the lot, not over its kerb), and a margin."""
+    spawn_pos, spawn_yaw = level.spawn
+    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
+    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
+    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
+    return min(xs) - 3.5, min(zs) - 3.5, max(xs) + 3.5, max(zs) + 3.5
+
+
+# The parts of a level's object, one function each, in the order they appear under it. Each returns an
+# object, or None when the level has no such part.
+def bay_object(level):
+    b = level.bay
+    half_l = b["length"] / 2
+    trigger_z = half_l - 1.15  # the near face: the compact is inside the lines once it touches it
+    return obj("Bay", position=[rnd(b["centre"][0]), 0, rnd(b["centre"][1])], rotation=[0, rnd(b["yaw"] % 360), 0],
+               children=[
+                   obj("ParkPoint", position=[0, 0.05, 0]),
+                   obj("Finish", tag="finish", position=[0, 0.45, rnd(trigger_z + 0.25)],
+                       components=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.0, 0.9, 0.5]}}]),
+                   {"template": "GameplayBayOutline", "name": "Outline",
+                    "scale": [rnd(b["width"] / BAY_W), 1, rnd(b["length"] / BAY_L)]},
+                   {"template": "GameplayBayBeacon", "name": "Beacon"},
+               ])
+
+
+def spawn_object(level):
+    spawn_pos, spawn_yaw = level.spawn
+    return obj("Spawn", position=[rnd(spawn_pos[0]), 0.05, rnd(spawn_pos[1])], rotation=[0, rnd(spawn_yaw % 360), 0])
+
+
+def surface_object(level):
+    x0, z0, x1, z1 = lot_bounds(level)
+    w, d = x1 - x0, z1 - z0
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    return obj("Surface", children=[obj("Lot", position=[rnd(cx), 0.004, rnd(cz)], scale=[rnd(w / 10), 1, rnd(d / 10)],
+                                        components=[mesh("Plane", "#8d99ae", texture="tarmac",
+                                                         uvScale=[rnd(w / 6), rnd(d / 6)], castShadows=False)])])
+
+
+def obstacles_object(level):
+    obstacles = []
+    for template, name, pos, yaw, scale in level.obstacles:
+        o = {"template": template, "name": name, "position": [rnd(pos[0]), 0, rnd(pos[1])], "rotation": [0, rnd(yaw % 360), 0]}
+        if scale:
+            o["scale"] = scale
+        obstacles.append(o)
+    # The lot's edge: kerbs all round.
+    x0, z0, x1, z1 = lot_bounds(level)
+    w, d = x1 - x0, z1 - z0
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    for k, (px, pz, yaw, length) in enumerate([(cx, z0, 0, w), (cx, z1, 0, w), (x0, cz, 90, d), (x1, cz, 90, d)]):
+        obstacles.append({"template": "GameplayKerb", "name": "Edge%d" % k, "position": [rnd(px), 0, rnd(pz)],
+                          "rotation": [0, yaw, 0], "scale": [rnd(length + 0.3), 1, 1]})
+    return obj("Obstacles", children=obstacles)
+
+
+def countdown_object(level):
+    cd = level.countdown
+    if not cd:
+        return None
     path = "Levels/%s/Countdown" % level.name
     rect = lambda x, w: {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                                                             "pivot": [0.5, 1], "anchoredPosition": [x, -96],
@@ -380,74 +480,6 @@ def countdown_object(level, cd):
                          obj("Colon", components=[rect(-35, 20), text(":")]),
                          obj("Sec", components=[rect(0, 60), text("%02d" % cd["seconds"])]),
                          obj("Tenths", components=[rect(60, 60), text("09", 30)])])
-
-
-# The parking stars' thresholds of each kind of level (docs/parking_stars.md): the entry speed in km/h
-# and the angle off the bay's axis in degrees that still keep their star. A bay between cars along the
-# kerb forgives a little more angle; a gate or slalom run ends in an ordinary bay. On a level with a
-# clock, a quarter of its starting time must be left (what the clock shows, whole seconds).
-STAR_LIMITS = {"forward": (8, 10), "reverse": (7, 12), "parallel": (6, 14), "slalom": (8, 10),
-               "gate": (8, 10), "car park": (8, 10)}
-
-
-def shown_seconds(cd):
-    return cd["seconds"] if cd["kind"] == "Time1" else cd["minutes"] * 60 + cd["seconds"]
-
-
-def star_limits(level):
-    speed, angle = STAR_LIMITS[level.kind]
-    fields = {"maxEntrySpeed": float(speed), "maxAngle": float(angle)}
-    if level.countdown:
-        fields["minTimeLeft"] = float(max(5, round(shown_seconds(level.countdown) / 4)))
-    return {"type": "StarLimits", "fields": fields}
-
-
-def lot_bounds(level):
-    """The lot's edges (x0, x1, z0, z1): the level's extent, with room behind the spawn point so the
-    chase camera starts over the lot, not over its kerb."""
-    spawn_pos, spawn_yaw = level.spawn
-    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
-    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
-    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
-    return min(xs) - 3.5, max(xs) + 3.5, min(zs) - 3.5, max(zs) + 3.5
-
-
-def level_object(level):
-    b = level.bay
-    half_l = b["length"] / 2
-    trigger_z = half_l - 1.15  # the near face: the compact is inside the lines once it touches it
-    bay = obj("Bay", position=[rnd(b["centre"][0]), 0, rnd(b["centre"][1])], rotation=[0, rnd(b["yaw"] % 360), 0],
-              children=[
-                  obj("ParkPoint", position=[0, 0.05, 0]),
-                  obj("Finish", tag="finish", position=[0, 0.45, rnd(trigger_z + 0.25)],
-                      components=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.0, 0.9, 0.5]}}]),
-                  {"template": "GameplayBayOutline", "name": "Outline",
-                   "scale": [rnd(b["width"] / BAY_W), 1, rnd(b["length"] / BAY_L)]},
-                  {"template": "GameplayBayBeacon", "name": "Beacon"},
-              ])
-    spawn_pos, spawn_yaw = level.spawn
-    spawn = obj("Spawn", position=[rnd(spawn_pos[0]), 0.05, rnd(spawn_pos[1])], rotation=[0, rnd(spawn_yaw % 360), 0])
-    x0, x1, z0, z1 = lot_bounds(level)
-    w, d = x1 - x0, z1 - z0
-    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-    surface = obj("Surface", children=[obj("Lot", position=[rnd(cx), 0.004, rnd(cz)], scale=[rnd(w / 10), 1, rnd(d / 10)],
-                                           components=[mesh("Plane", "#8d99ae", texture="tarmac",
-                                                            uvScale=[rnd(w / 6), rnd(d / 6)], castShadows=False)])])
-    obstacles = []
-    for template, name, pos, yaw, scale in level.objects:
-        o = {"template": template, "name": name, "position": [rnd(pos[0]), 0, rnd(pos[1])], "rotation": [0, rnd(yaw % 360), 0]}
-        if scale:
-            o["scale"] = scale
-        obstacles.append(o)
-    # The lot's edge: kerbs all round.
-    for k, (px, pz, yaw, length) in enumerate([(cx, z0, 0, w), (cx, z1, 0, w), (x0, cz, 90, d), (x1, cz, 90, d)]):
-        obstacles.append({"template": "GameplayKerb", "name": "Edge%d" % k, "position": [rnd(px), 0, rnd(pz)],
-                          "rotation": [0, yaw, 0], "scale": [rnd(length + 0.3), 1, 1]})
-    children = [bay, spawn, surface, obj("Obstacles", children=obstacles)]
-    if level.countdown:
-        children.append(countdown_object(level, level.countdown))
-    return obj(level.name, active=False, components=[star_limits(level)] + setting_components(level),
-               children=children)
 
 
 # The three settings a level stands in: the sky over it, its ground and the props round its lot. The
@@ -475,15 +507,20 @@ def setting_path(name):
     return "World/Settings/" + name.title().replace(" ", "")
 
 
-def setting_components(level):
-    """The level's sky, and its setting's scenery shown while the level is the one played."""
-    name = setting_of(level)
-    s = SETTINGS[name]
+def environment_component(level):
+    """The sky, fog and ambient light of the level's setting."""
+    s = SETTINGS[setting_of(level)]
     colour, start, end = s["fog"]
-    return [{"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
-                                                "ambient": s["ambient"], "fogColor": colour,
-                                                "fogStart": float(start), "fogEnd": float(end)}},
-            {"type": "ShowWhileActive", "fields": {"targets": [setting_path(name)] + s.get("scenery", [])}}]
+    return {"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
+                                              "ambient": s["ambient"], "fogColor": colour,
+                                              "fogStart": float(start), "fogEnd": float(end)}}
+
+
+def scenery_component(level):
+    """Its setting's scenery, shown while the level is the one played."""
+    name = setting_of(level)
+    return {"type": "ShowWhileActive",
+            "fields": {"targets": [setting_path(name)] + SETTINGS[name].get("scenery", [])}}
 
 
 def ring_positions(x0, x1, z0, z1, gap, step):
@@ -507,8 +544,8 @@ def settings_object(levels):
     for name in SETTINGS:
         bounds = [lot_bounds(lv) for lv in levels if setting_of(lv) == name]
         if bounds:
-            box = (min(b[0] for b in bounds), max(b[1] for b in bounds), min(b[2] for b in bounds),
-                   max(b[3] for b in bounds))
+            box = (min(b[0] for b in bounds), max(b[2] for b in bounds), min(b[1] for b in bounds),
+                   max(b[3] for b in bounds))  # x0, x1, z0, z1
             groups.append(setting_object(name, box))
     return obj("Settings", children=groups)
 
@@ -554,36 +591,37 @@ def setting_object(name, box):
     return obj(setting_path(name).split("/")[-1], active=False, children=kids)
 
 
-def world_edge():
-    """Kerbs round the whole ground and a catch slab below it: nothing leaves the world without failing."""
-    kids = []
-    for k, (x, z, yaw) in enumerate([(0, -199, 0), (0, 199, 0), (-199, 0, 90), (199, 0, 90)]):
-        kids.append({"template": "GameplayKerb", "name": "Kerb%d" % k, "position": [x, 0, z], "rotation": [0, yaw, 0],
-                     "scale": [400, 2, 2]})
-    kids.append(obj("Catch", tag="probe", position=[0, -12, 0], scale=[1200, 1, 1200],
-                    components=[{"type": "BoxCollider"}]))
-    return obj("Edge", children=kids)
+LEVEL_PARTS = [bay_object, spawn_object, surface_object, obstacles_object, countdown_object]
+
+# The components on a level's own object, one function each.
+LEVEL_COMPONENTS = [star_limits, environment_component, scenery_component]
+
+
+def level_object(level):
+    children = [o for o in (part(level) for part in LEVEL_PARTS) if o]
+    components = [c for c in (make(level) for make in LEVEL_COMPONENTS) if c]
+    return obj(level.name, active=False, components=components, children=children)
+
+
+def routes_of(levels):
+    return {"levels": [{"name": lv.name, "kind": lv.kind, "legs": lv.legs,
+                        "timed": (lv.countdown or {}).get("kind")} for lv in levels]}
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(HERE, ".."),
+                        help="the folder that holds assets/ and tests/ (default: this repository)")
+    args = parser.parse_args()
     levels = build_levels()
-    with open(SCENE) as f:
-        scene = json.load(f)
-    roots = {o["name"]: o for o in scene["objects"]}
-    roots["Levels"]["children"] = [level_object(lv) for lv in levels]
-    world = roots["World"]
-    world["children"] = [c for c in world["children"] if c["name"] not in ("Edge", "Settings")] + [
-        world_edge(), settings_object(levels)]
-    for c in roots["GameController"]["components"]:
-        if c["type"] == "GameController":
-            c["fields"]["Levels"] = ["Levels/" + lv.name for lv in levels]
-    with open(SCENE, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    routes = {"levels": [{"name": lv.name, "kind": lv.kind, "legs": lv.legs,
-                          "timed": (lv.countdown or {}).get("kind")} for lv in levels]}
-    with open(ROUTES, "w") as f:
-        json.dump(routes, f, separators=(",", ":"))
+    part = os.path.join(args.out, PART)
+    routes = os.path.join(args.out, ROUTES)
+    os.makedirs(os.path.dirname(part), exist_ok=True)
+    os.makedirs(os.path.dirname(routes), exist_ok=True)
+    scene_json.write(part, {"objects": [level_object(lv) for lv in levels]})
+    scene_json.write(os.path.join(args.out, SETTINGS_PART), {"objects": [settings_object(levels)]})
+    with open(routes, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(routes_of(levels), f, separators=(",", ":"))
         f.write("\n")
     print("wrote %d levels" % len(levels))
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's models (assets/models/*.glb) from plain mesh code: the five cars, the props of the
 driving levels, the showcase's vehicles and the tower-defence turrets and enemies. Nothing is
-downloaded; the files are committed with this script. Run: python3 scripts/gen_models.py
+downloaded; the files are committed with this script. Run: python3 scripts/gen_models.py [--out ROOT]
+(ROOT holds assets/; default: this repository). The templates it draws with the models are read from
+this repository's assets/templates and written, in the scenes' one style, under ROOT.
 
 Each car's meshes sit where the car's template places its parts (the car's own frame: x right, y up,
 z forward, the ground below y = 0): "Body" (paint, glass, trim, lamp housings), "Wheel" (tyre and rim
@@ -9,14 +11,17 @@ round the origin, the rim's face towards +x), and one mesh per lamp that the lig
 recolour ("HeadlightL", "TaillightR", "ReverseLightL", ...). Paint takes the mesh renderer's colour.
 """
 
+import argparse
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 from gltf_mesh import (Material, Mesh, Node, chaikin, extrude_side, inset, pitch, srgb, write_glb)  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
+REPO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+OUT = os.path.join(REPO, "assets", "models")  # set from --out by main()
 
 # Car paint is a coloured base under a clear coat: not a metal, so it keeps its colour in the shade and
 # the coat's smoothness mirrors the sky.
@@ -283,7 +288,12 @@ def write_cars():
     return sizes
 
 
-TEMPLATES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
+TEMPLATES = os.path.join(REPO, "assets", "templates")  # read from here
+WRITE_TEMPLATES = TEMPLATES  # written here: set from --out by main()
+
+
+def save(path, t):
+    scene_json.write(os.path.join(WRITE_TEMPLATES, os.path.basename(path)), t)
 # The boxes and cylinders the models replace.
 REPLACED = {"Cabin", "Roof", "Bumper", "RearBumper", "RackL", "RackR", "BedLeft", "BedRight", "Tailgate",
             "Spoiler", "Stripe", "Shell"}
@@ -301,9 +311,7 @@ def renderer(obj):
 def car_template(path, car):
     """The car's template drawn with its model: the body's box stays as its collider (given its size
     instead of a scale), the shell, lamps and wheels name the model's meshes, the boxes go."""
-    import json
-    with open(path) as f:
-        t = json.load(f)
+    t = scene_json.load(path)
     model = car.name.lower()
     kids = t["children"]
     body = next(k for k in kids if k["name"] == "Body")
@@ -340,17 +348,14 @@ def car_template(path, car):
         if left:
             tyre["rotation"] = [0, 180, 0]
         holder["children"] = [tyre]
-    with open(path, "w") as f:
-        f.write(json.dumps(t, indent=2) + "\n")
+    save(path, t)
 
 
 def drawn_by_model(path, model, meshes, name="Model"):
     """A prop's template drawn by a model: every mesh renderer goes (an object left with nothing goes
     too), the colliders stay where they were, and one object draws `meshes`, each a (mesh, position,
     rotation, colour or None) under it."""
-    import json
-    with open(path) as f:
-        t = json.load(f)
+    t = scene_json.load(path)
 
     def strip(o):
         o["components"] = [c for c in o.get("components", []) if c["type"] != "MeshRenderer"]
@@ -380,12 +385,10 @@ def drawn_by_model(path, model, meshes, name="Model"):
         parts.append(part)
     holder = {"name": name, "children": parts} if len(parts) > 1 else dict(parts[0], name=name)
     t.setdefault("children", []).append(holder)
-    with open(path, "w") as f:
-        f.write(json.dumps(t, indent=2) + "\n")
+    save(path, t)
 
 
 def new_template(path, name, collider_size, collider_centre, model, mesh, colour=None):
-    import json
     fields = {"model": model, "mesh": mesh}
     if colour:
         fields["color"] = colour
@@ -393,8 +396,7 @@ def new_template(path, name, collider_size, collider_centre, model, mesh, colour
         {"name": "Block", "position": list(collider_centre),
          "components": [{"type": "BoxCollider", "fields": {"size": list(collider_size)}}]},
         {"name": "Model", "components": [{"type": "MeshRenderer", "fields": fields}]}]}
-    with open(path, "w") as f:
-        f.write(json.dumps(t, indent=2) + "\n")
+    save(path, t)
 
 
 def write_props():
@@ -416,12 +418,19 @@ def write_props():
 
 
 def main():
+    global OUT, WRITE_TEMPLATES
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=REPO, help="the folder that holds assets/ (default: this repository)")
+    args = parser.parse_args()
+    OUT = os.path.join(args.out, "assets", "models")
+    WRITE_TEMPLATES = os.path.join(args.out, "assets", "templates")
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(WRITE_TEMPLATES, exist_ok=True)
     written = write_cars() + write_props()
     for c in CARS:
         car_template(os.path.join(TEMPLATES, "GameplayCar%s.json" % c.name), c)
     for path, size in written:
-        print("wrote %s (%d bytes)" % (os.path.relpath(path), size))
+        print("wrote %s (%d bytes)" % (path, size))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The showcase's vehicles as models (assets/models/showcase.glb), and the showcase scene's vehicles
-drawn with them (assets/scenes/Showcase.json). Run: python3 scripts/gen_showcase_models.py
+drawn with them (assets/scenes/Showcase.json, read from this repository and written in the scenes' one
+style). Run: python3 scripts/gen_showcase_models.py [--out ROOT]   (ROOT holds assets/; default: here)
 
 Each moving piece that the showcase's components move (a fork, a mast, a ram, a wheel) is a mesh of
 its own, drawn by an object under the scene object the component moves, so the components move the
@@ -8,18 +9,17 @@ models as they moved the primitives. The colliders stay the boxes they were; onl
 A mesh sits in the frame of the scene object that draws it: x right, y up, z forward.
 """
 
-import json
-import math
+import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 from gltf_mesh import Material, Mesh, Node, chaikin, extrude_side, pitch, srgb, write_glb  # noqa: E402
 from gen_models import arch  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCENE = os.path.join(ROOT, "assets", "scenes", "Showcase.json")
-OUT = os.path.join(ROOT, "assets", "models", "showcase.glb")
 
 YELLOW = Material("ForkliftYellow", srgb("#f2b705"), metallic=0.2, roughness=0.38)
 IRON = Material("Iron", srgb("#33363b"), metallic=0.4, roughness=0.55)
@@ -378,25 +378,6 @@ def references(value, out):
             references(v, out)
 
 
-def compact(value, indent):
-    """The scene's hand-written style: an object whose children or components are listed breaks them
-    one a line; everything else stays on one line."""
-    pad = " " * indent
-    if isinstance(value, dict) and ("children" in value or "components" in value):
-        head = [json.dumps(k) + ": " + json.dumps(v) for k, v in value.items() if k not in ("components", "children")]
-        lines = "{" + ", ".join(head)
-        for key in ("components", "children"):
-            if key in value:
-                items = value[key]
-                if key == "components":
-                    body = (",\n" + pad + "    ").join(json.dumps(c) for c in items)
-                else:
-                    body = (",\n" + pad + "    ").join(compact(c, indent + 4) for c in items)
-                lines += ",\n" + pad + "  " + json.dumps(key) + ": [\n" + pad + "    " + body + "\n" + pad + "  ]"
-        return lines + "}"
-    return json.dumps(value)
-
-
 def colour_at(obj, path):
     """The colour of the mesh renderer at `path` under `obj`, or None."""
     o = obj
@@ -411,10 +392,11 @@ def colour_at(obj, path):
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=ROOT, help="the folder that holds assets/ (default: this repository)")
+    args = parser.parse_args()
     meshes = []
-    with open(SCENE) as f:
-        text = f.read()
-    scene = json.loads(text)
+    scene = scene_json.load(SCENE)
     referenced = set()
     references(scene, referenced)
     for build in BUILDERS:
@@ -426,17 +408,17 @@ def main():
             parts_paths.update(name + "/" + p for p in parts)
             # Colours first: stripping a part removes the renderers they are read from. A scene that
             # was written already keeps them on the models.
-            colours = {p: (colour_at(obj, src) if src else None) or model_colour(obj, p) for p, (_, src) in parts.items()}
+            colours = {p: (colour_at(obj, src) if src else None) or model_colour(obj, p)
+                       for p, (_, src) in parts.items()}
             for path, (mesh, _) in parts.items():
                 drawn_by(obj, path, mesh, referenced, colours[path])
-            # The object's own text in the scene, replaced in place so the rest of the file keeps its lines.
-            start = text.index('{"name": ' + json.dumps(name) + ",")
-            _, end = json.JSONDecoder().raw_decode(text, start)
-            text = text[:start] + compact(obj, 4) + text[end:]
-    size = write_glb(OUT, [Node(m.name, m) for m in meshes])
-    with open(SCENE, "w") as f:
-        f.write(text)
-    print("wrote %s (%d bytes) and %s" % (os.path.relpath(OUT), size, os.path.relpath(SCENE)))
+    out_scene = os.path.join(args.out, "assets", "scenes", "Showcase.json")
+    out_model = os.path.join(args.out, "assets", "models", "showcase.glb")
+    os.makedirs(os.path.dirname(out_scene), exist_ok=True)
+    os.makedirs(os.path.dirname(out_model), exist_ok=True)
+    size = write_glb(out_model, [Node(m.name, m) for m in meshes])
+    scene_json.write(out_scene, scene)
+    print("wrote %s (%d bytes) and %s" % (out_model, size, out_scene))
 
 
 def model_colour(obj, path):
