@@ -1,0 +1,147 @@
+// The game on an emulated phone (412x915 and 915x412 CSS pixels at density 2.625, touch, mobile), with
+// real touch events through the DevTools protocol and a desktop browser's autoplay policy: the first
+// tap starts the sound, every screen's touch controls stay apart, and level 1 is driven to its end by
+// touch both ways up.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import {
+  launch, openGame, until, target, touchSession, tap, quietly, quietlyUntil, phoneContext, PHONE, ELEMENT,
+  unexpectedConsole, object, elementRect,
+} from "./browser.mjs";
+
+let env;
+before(async () => {
+  env = await launch();
+});
+after(async () => {
+  await env?.close();
+});
+
+const SHAPES = Object.entries(PHONE);
+
+// The game's state, read without a user gesture.
+const quietState = (page) => quietly(page, "Module.UTF8ToString(Module._ks_web_state())").then((t) => JSON.parse(t));
+const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+
+for (const [name, shape] of SHAPES) {
+  test(`${name}: the first tap starts the sound, and a later tap wakes a suspended one`, async () => {
+    const ctx = await phoneContext(env, shape);
+    const page = await ctx.newPage();
+    const consoleLines = [];
+    page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+    await page.goto(env.url);
+    await quietlyUntil(page, "!!(window.Module && Module.calledRun && Module._ks_web_state && " +
+      "Module.UTF8ToString(Module._ks_web_state()) !== '')", "the game to run");
+    assert.equal(await quietly(page, "navigator.userActivation.hasBeenActive"), false, "nothing has counted as a gesture yet");
+    assert.equal(await quietly(page, audioState), "none", "no sound before the player touches");
+    // A tap on the title's empty upper part: a touch ends, which is what browsers count as a gesture.
+    await tap(page, { x: shape.width / 2, y: shape.height * 0.12 });
+    assert.equal(await quietlyUntil(page, `(${audioState}) === 'running' && 'running'`, "the sound to run", 30000), "running");
+    // The browser suspends sound (a call, a locked screen); the next tap brings it back.
+    await quietly(page, "Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)");
+    assert.equal(await quietly(page, audioState), "suspended");
+    await tap(page, { x: shape.width / 2, y: shape.height * 0.12 });
+    await quietlyUntil(page, `(${audioState}) === 'running'`, "the sound to resume", 30000);
+    assert.deepEqual(unexpectedConsole(consoleLines), []);
+    await ctx.close();
+  });
+}
+
+// The on-screen controls of a level: each is where the game's own hit test finds it (nothing covers its
+// centre), inside the screen, and no two overlap.
+for (const [name, shape] of SHAPES) {
+  test(`${name}: no touch control of a level covers another, and each is inside the screen`, async () => {
+    const ctx = await phoneContext(env, shape);
+    const { page, consoleLines } = await openGame(env, "?scene=Gameplay", { context: ctx });
+    await until(page, (d) => d.scene === "Gameplay" && d.frame >= 10, "the level");
+    const base = "Canvas/Overlay/MobileControls/TouchButtons/";
+    const controls = ["Left", "Right", "Brake", "Accelerate"].map((c) => base + c)
+      .concat(["Canvas/Overlay/PauseButton", "Canvas/Overlay/CameraButton", "Canvas/Overlay/Controls/ArrowsButton",
+        "Canvas/Overlay/Controls/WheelButton"]);
+    const boxes = [];
+    for (const path of controls) {
+      // target() fails when anything else takes the pointer at the control's centre.
+      await target(page, ELEMENT, path);
+      boxes.push({ path, ...(await elementRect(page, path)) });
+    }
+    const { width, height } = shape;
+    for (const b of boxes) {
+      assert.ok(!b.error, `${b.path}: ${b.error}`);
+      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5,
+        `${b.path} (${JSON.stringify(b)}) is inside the ${width}x${height} screen`);
+      assert.ok(b.w >= 40 && b.h >= 40, `${b.path} is a finger's size (${b.w}x${b.h} CSS px)`);
+    }
+    for (let i = 0; i < boxes.length; i++)
+      for (let k = i + 1; k < boxes.length; k++) {
+        const a = boxes[i], b = boxes[k];
+        const apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+        assert.ok(apart, `${a.path} ${JSON.stringify(a)} overlaps ${b.path} ${JSON.stringify(b)}`);
+      }
+    assert.deepEqual(unexpectedConsole(consoleLines), []);
+    await ctx.close();
+  });
+}
+
+function car(dump) {
+  const c = object(dump, "Vehicles/Compact");
+  assert.ok(c, "the car is in the dump");
+  return c;
+}
+
+// Level 1 by touch: the accelerator held until the bay is near, then the brake, with the steering
+// buttons holding the car on the line to the bay. The page runs in real time, so the drive closes its
+// loop on the car's position rather than replaying timed input.
+for (const [name, shape] of SHAPES) {
+  test(`${name}: level 1 driven to its end by touch`, async () => {
+    const ctx = await phoneContext(env, shape);
+    const { page, consoleLines } = await openGame(env, "?scene=Gameplay", { context: ctx });
+    let dump = await until(page, (d) => d.scene === "Gameplay" && d.frame >= 10 && object(d, "Levels/Level01")?.active,
+      "level 1");
+    const finish = dump.objects.find((o) => o.tag === "finish" && o.active && o.path.startsWith("Levels/Level01"));
+    assert.ok(finish, "level 1 has a finish");
+    const base = "Canvas/Overlay/MobileControls/TouchButtons/";
+    const at = {};
+    for (const c of ["Left", "Right", "Brake", "Accelerate"]) at[c] = await target(page, ELEMENT, base + c);
+    const touch = await touchSession(page);
+    const held = new Map(); // control -> finger id
+    let nextFinger = 1;
+    async function hold(control, on) {
+      if (on && !held.has(control)) {
+        held.set(control, nextFinger);
+        await touch.down(nextFinger++, at[control]);
+      } else if (!on && held.has(control)) {
+        const id = held.get(control);
+        held.delete(control);
+        await touch.up(id);
+      }
+    }
+    const end = Date.now() + 240000;
+    let last = null;
+    while (Date.now() < end) {
+      dump = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ks_web_state())));
+      if (object(dump, "Canvas/CompletePanel")?.active) break;
+      assert.equal(object(dump, "Canvas/FailedPanel")?.active, false, "the level did not fail");
+      const c = car(dump);
+      const dx = finish.position[0] - c.position[0], dz = finish.position[2] - c.position[2];
+      const distance = Math.hypot(dx, dz);
+      const speed = last ? Math.hypot(c.position[0] - last.p[0], c.position[2] - last.p[2]) /
+        Math.max(1e-3, dump.time - last.t) : 0;
+      last = { p: c.position, t: dump.time };
+      // Steer towards the bay's centre while moving.
+      let error = (Math.atan2(dx, dz) * 180) / Math.PI - c.rotation_euler[1];
+      error = ((error + 540) % 360) - 180;
+      await hold("Right", distance > 3 && speed > 0.5 && error > 4);
+      await hold("Left", distance > 3 && speed > 0.5 && error < -4);
+      // Throttle far away, brake near, creep in when stopped short.
+      const stopping = distance < 4 + speed * speed / 8;
+      await hold("Accelerate", !stopping || (speed < 0.3 && distance > 1.5));
+      await hold("Brake", stopping && speed > 0.3);
+      await page.waitForTimeout(50);
+    }
+    for (const c of [...held.keys()]) await hold(c, false);
+    assert.ok(object(dump, "Canvas/CompletePanel")?.active, `the complete panel shows (car at ${car(dump).position}, ` +
+      `finish at ${finish.position})`);
+    assert.deepEqual(unexpectedConsole(consoleLines), []);
+    await ctx.close();
+  });
+}
