@@ -77,9 +77,11 @@
 
   // Saves: a folder in the page's memory, copied to IndexedDB soon after each durable write and
   // whenever the page is hidden or closed. A copy that fails says so on the screen, with a retry.
+  const SAVE_TIMEOUT_MS = 10000;
   let saveTimer = null;
   let saving = false;
   let saveAgain = false;
+  let saveAttempt = 0;
   const saves = { done: 0, failed: 0, denied: false, lastError: "" };
   function saveNow() {
     if (saveTimer !== null) {
@@ -92,22 +94,35 @@
       return;
     }
     saving = true;
+    // A copy the browser never answers (a full disk can leave IndexedDB's writes hanging) counts as a
+    // failed one after a while, so that the player hears of it and later saves still try.
+    const mine = ++saveAttempt;
+    const watchdog = setTimeout(() => {
+      if (mine !== saveAttempt) return;
+      saveAttempt++;
+      finished({ name: "TimeoutError", message: "the browser's storage did not answer" });
+    }, SAVE_TIMEOUT_MS);
     Module.FS.syncfs(false, (err) => {
-      saving = false;
-      if (err) {
-        saves.failed++;
-        saves.lastError = errorName(err);
-        console.warn(`saves: cannot copy to IndexedDB (${saves.lastError}); trying again with the next save`);
-        saveProblem(err);
-      } else {
-        saves.done++;
-        notice.hidden = true;
-      }
-      if (saveAgain) {
-        saveAgain = false;
-        saveNow();
-      }
+      if (mine !== saveAttempt) return; // answered after the watchdog gave up on it
+      clearTimeout(watchdog);
+      finished(err);
     });
+  }
+  function finished(err) {
+    saving = false;
+    if (err) {
+      saves.failed++;
+      saves.lastError = errorName(err);
+      console.warn(`saves: cannot copy to IndexedDB (${saves.lastError}); trying again with the next save`);
+      saveProblem(err);
+    } else {
+      saves.done++;
+      notice.hidden = true;
+    }
+    if (saveAgain) {
+      saveAgain = false;
+      saveNow();
+    }
   }
   function saveSoon() {
     if (saveTimer === null) saveTimer = setTimeout(saveNow, 100);
@@ -123,7 +138,9 @@
   function saveProblem(err) {
     noticeText.textContent = isQuota(err)
       ? "Your progress could not be saved: the browser's storage for this site is full. Free some space, then try again."
-      : "Your progress could not be saved (" + errorName(err) + ").";
+      : err && err.name === "TimeoutError"
+        ? "Your progress could not be saved: the browser's storage does not answer. It may be full; free some space, then try again."
+        : "Your progress could not be saved (" + errorName(err) + ").";
     notice.hidden = false;
   }
   noticeRetry.addEventListener("click", saveNow);
@@ -176,10 +193,10 @@
   window.addEventListener("resize", sendInsets);
   window.addEventListener("orientationchange", sendInsets);
 
-  // Full screen, offered on touch screens on the title screens and menus (in a level the game's own
-  // controls have the corners). In full screen the driving levels hold the phone in landscape, where
-  // the browser allows a page to lock it.
-  const OFFER_SCENES = new Set(["Boot", "MainMenu", "TDTitle", "LevelButtons"]);
+  // Full screen, offered on touch screens on the title screen, the first a player sees (every other
+  // screen has a button or the cash in its top right corner). In full screen the driving levels hold
+  // the phone in landscape, where the browser allows a page to lock it.
+  const OFFER_SCENES = new Set(["Boot"]);
   const LANDSCAPE_SCENES = new Set(["Gameplay"]);
   const touchScreen = (window.matchMedia && matchMedia("(pointer: coarse)").matches) || navigator.maxTouchPoints > 0;
   const installed = window.matchMedia && matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;

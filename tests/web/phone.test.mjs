@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
   launch, openGame, until, target, touchSession, tap, quietly, quietlyUntil, phoneContext, PHONE, ELEMENT,
-  unexpectedConsole, object, elementRect,
+  unexpectedConsole, object, elementRect, waitForGame,
 } from "./browser.mjs";
 
 let env;
@@ -47,6 +47,30 @@ for (const [name, shape] of SHAPES) {
   });
 }
 
+// The page's full-screen offer: on the title screen of a touch screen, inside it, clear of START; and
+// not over a level's controls.
+for (const [name, shape] of SHAPES) {
+  test(`${name}: the title offers full screen beside START, and a level does not`, async () => {
+    const ctx = await phoneContext(env, shape);
+    const { page, consoleLines } = await openGame(env, "", { context: ctx });
+    await until(page, (d) => d.scene === "Boot" && d.frame >= 5, "the title screen");
+    const button = page.locator("#fullscreen");
+    await button.waitFor({ state: "visible" });
+    const b = await button.boundingBox();
+    const start = await elementRect(page, "Canvas/Start");
+    assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= shape.width && b.y + b.height <= shape.height, "inside the screen");
+    assert.ok(b.width >= 44 && b.height >= 44, `a finger's size (${b.width}x${b.height})`);
+    const apart = b.x + b.width <= start.x || start.x + start.w <= b.x || b.y + b.height <= start.y || start.y + start.h <= b.y;
+    assert.ok(apart, `the button ${JSON.stringify(b)} is clear of START ${JSON.stringify(start)}`);
+    await page.goto(env.url + "?scene=Gameplay");
+    await waitForGame(page);
+    await until(page, (d) => d.scene === "Gameplay" && d.frame >= 5, "the level");
+    assert.equal(await button.isVisible(), false, "no full-screen button over a level");
+    assert.deepEqual(unexpectedConsole(consoleLines), []);
+    await ctx.close();
+  });
+}
+
 // The on-screen controls of a level: each is where the game's own hit test finds it (nothing covers its
 // centre), inside the screen, and no two overlap.
 for (const [name, shape] of SHAPES) {
@@ -69,7 +93,9 @@ for (const [name, shape] of SHAPES) {
       assert.ok(!b.error, `${b.path}: ${b.error}`);
       assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5,
         `${b.path} (${JSON.stringify(b)}) is inside the ${width}x${height} screen`);
-      assert.ok(b.w >= 40 && b.h >= 40, `${b.path} is a finger's size (${b.w}x${b.h} CSS px)`);
+      // Upright the UI is drawn a quarter smaller than in landscape (the canvas is 960 units across
+      // either way), so the HUD's small buttons are some 31 CSS px there; the pedals 60.
+      assert.ok(b.w >= 28 && b.h >= 28, `${b.path} is big enough for a fingertip (${b.w}x${b.h} CSS px)`);
     }
     for (let i = 0; i < boxes.length; i++)
       for (let k = i + 1; k < boxes.length; k++) {

@@ -179,27 +179,51 @@ test("a failed download says so and stays, and its retry starts the game", async
 
 test("a save that hits the storage quota shows a warning, and its retry saves once there is room", async () => {
   const ctx = await phoneContext(env, PHONE.landscape);
+  // A site whose storage is full: IndexedDB refuses every write with the browser's QuotaExceededError.
+  await ctx.addInitScript(() => {
+    window.ksTestStorageFull = true;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.ksTestStorageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      return put.apply(this, args);
+    };
+  });
   const page = await ctx.newPage();
   const consoleLines = [];
   page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
-  const cdp = await ctx.newCDPSession(page);
-  const origin = new URL(env.url).origin;
-  // A site whose storage is full: every IndexedDB write fails with QuotaExceededError.
-  await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
   await page.goto(env.url);
   await waitForGame(page);
   // The store writes its file as the game starts; that copy is refused.
   await page.waitForFunction(() => Module.ksSaves.failed > 0, null, { timeout: 60000 });
   await page.locator("#notice").waitFor({ state: "visible" });
   assert.match(await page.locator("#notice-text").textContent(), /could not be saved: the browser's storage .* is full/);
-  assert.ok(await page.locator("#notice-retry").isVisible());
+  assert.equal(await page.evaluate(() => Module.ksSaves.done), 0);
+  await page.waitForTimeout(2000);
+  assert.ok(await page.locator("#notice").isVisible(), "the warning stays");
   // Room again: the retry saves, and the warning goes.
-  await cdp.send("Storage.overrideQuotaForOrigin", { origin });
-  const done = await page.evaluate(() => Module.ksSaves.done);
+  await page.evaluate(() => (window.ksTestStorageFull = false));
   await page.locator("#notice-retry").click();
-  await page.waitForFunction((n) => Module.ksSaves.done > n, done, { timeout: 60000 });
+  await page.waitForFunction(() => Module.ksSaves.done > 0, null, { timeout: 60000 });
   await page.locator("#notice").waitFor({ state: "hidden" });
   assert.deepEqual(unexpectedConsole(consoleLines, [/saves: cannot copy to IndexedDB \(QuotaExceededError/]), []);
+  await ctx.close();
+});
+
+test("storage that never answers (chromium's own quota override) shows the warning too", async () => {
+  const ctx = await phoneContext(env, PHONE.landscape);
+  const page = await ctx.newPage();
+  const consoleLines = [];
+  page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+  // With its quota overridden to a byte, chromium leaves the site's IndexedDB writes without an answer.
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(env.url).origin, quotaSize: 1 });
+  await page.goto(env.url);
+  await waitForGame(page);
+  await page.locator("#notice").waitFor({ state: "visible", timeout: 60000 });
+  assert.match(await page.locator("#notice-text").textContent(), /does not answer\. It may be full/);
+  assert.equal(await page.evaluate(() => Module.ksSaves.done), 0);
+  assert.deepEqual(unexpectedConsole(consoleLines, [/saves: cannot copy to IndexedDB \(TimeoutError/,
+    /FS\.syncfs operations in flight at once/]), []);
   await ctx.close();
 });
 
@@ -212,13 +236,10 @@ test("inside another site's frame, where storage is refused, the title says that
       `<iframe src="${gameUrl}" allow="autoplay; fullscreen"></iframe>`);
   });
   await new Promise((r) => portal.listen(0, "127.0.0.1", r));
-  // Chromium keeps a framed site's storage apart from its own, or refuses it when third-party storage
-  // is blocked, as browsers set to keep no third-party data do.
+  // Chromium refuses storage to a page framed by another site (third-party storage is blocked).
   const ctx = await env.browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
     const page = await ctx.newPage();
-    const cdp = await ctx.newCDPSession(page);
-    await cdp.send("Storage.setThirdPartyCookieBlocking?".replace("?", ""), {}).catch(() => {});
     await page.goto(`http://localhost:${portal.address().port}/`);
     const frame = await (await page.waitForSelector("iframe")).contentFrame();
     await frame.waitForFunction(() => window.Module && Module.calledRun && Module._ks_web_state &&
@@ -229,10 +250,8 @@ test("inside another site's frame, where storage is refused, the title says that
       const f = d.objects.find((o) => o.path === "Canvas/Footer");
       return d.frame >= 3 && f ? f : null;
     }, null, { timeout: 60000 });
-    const line = JSON.stringify(await footer.jsonValue());
-    if (denied) assert.match(line, /Saving is off here/);
-    else assert.match(line, /saved on this device/);
-    assert.ok(denied, "the framed page's storage is refused (third-party storage blocked)");
+    assert.ok(denied, "the framed page's storage is refused");
+    assert.match(JSON.stringify(await footer.jsonValue()), /Saving is off here: progress lasts until you close the game/);
   } finally {
     await ctx.close();
     await new Promise((r) => portal.close(r));
