@@ -72,41 +72,60 @@ for (const [name, shape] of SHAPES) {
 }
 
 // The on-screen controls of a level: each is where the game's own hit test finds it (nothing covers its
-// centre), inside the screen, and no two overlap.
-for (const [name, shape] of SHAPES) {
-  test(`${name}: no touch control of a level covers another, and each is inside the screen`, async () => {
-    const ctx = await phoneContext(env, shape);
-    const { page, consoleLines } = await openGame(env, "?scene=Gameplay", { context: ctx });
-    await until(page, (d) => d.scene === "Gameplay" && d.frame >= 10, "the level");
-    const base = "Canvas/Overlay/MobileControls/TouchButtons/";
-    const controls = ["Left", "Right", "Brake", "Accelerate"].map((c) => base + c)
-      .concat(["Canvas/Overlay/PauseButton", "Canvas/Overlay/CameraButton", "Canvas/Overlay/Controls/ArrowsButton",
-        "Canvas/Overlay/Controls/WheelButton"]);
-    const boxes = [];
-    for (const path of controls) {
-      // target() fails when anything else takes the pointer at the control's centre.
-      await target(page, ELEMENT, path);
-      boxes.push({ path, ...(await elementRect(page, path)) });
-    }
-    const { width, height } = shape;
-    for (const b of boxes) {
-      assert.ok(!b.error, `${b.path}: ${b.error}`);
-      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.5 && b.y + b.h <= height + 0.5,
-        `${b.path} (${JSON.stringify(b)}) is inside the ${width}x${height} screen`);
-      // Upright the UI is drawn a quarter smaller than in landscape (the canvas is 960 units across
-      // either way), so the HUD's small buttons are some 31 CSS px there; the pedals 60.
-      assert.ok(b.w >= 28 && b.h >= 28, `${b.path} is big enough for a fingertip (${b.w}x${b.h} CSS px)`);
-    }
-    for (let i = 0; i < boxes.length; i++)
-      for (let k = i + 1; k < boxes.length; k++) {
-        const a = boxes[i], b = boxes[k];
-        const apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-        assert.ok(apart, `${a.path} ${JSON.stringify(a)} overlaps ${b.path} ${JSON.stringify(b)}`);
+// centre), inside the screen's safe area, and no two overlap; without insets, and with a notched phone's
+// (48 CSS px where the notch and the rounded corners are, the system's bar at the bottom).
+const NOTCH = {
+  portrait: { top: 48, bottom: 34, left: 0, right: 0 },
+  landscape: { top: 0, bottom: 21, left: 48, right: 48 },
+};
+for (const [name, shape] of SHAPES)
+  for (const notched of [false, true]) {
+    test(`${name}${notched ? ", notched" : ""}: no touch control of a level covers another or the safe area's edge`, async () => {
+      const ctx = await phoneContext(env, shape);
+      const insets = notched ? NOTCH[name] : { top: 0, bottom: 0, left: 0, right: 0 };
+      let page, consoleLines;
+      if (notched) {
+        // The screen's safe area as the phone reports it to the page (CSS env(safe-area-inset-*)).
+        page = await ctx.newPage();
+        await (await ctx.newCDPSession(page)).send("Emulation.setSafeAreaInsetsOverride", { insets });
+        consoleLines = [];
+        page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+        await page.goto(env.url + "?scene=Gameplay");
+        await waitForGame(page);
+      } else {
+        ({ page, consoleLines } = await openGame(env, "?scene=Gameplay", { context: ctx }));
       }
-    assert.deepEqual(unexpectedConsole(consoleLines), []);
-    await ctx.close();
-  });
-}
+      await until(page, (d) => d.scene === "Gameplay" && d.frame >= 10, "the level");
+      const base = "Canvas/Overlay/MobileControls/TouchButtons/";
+      const controls = ["Left", "Right", "Brake", "Accelerate"].map((c) => base + c)
+        .concat(["Canvas/Overlay/PauseButton", "Canvas/Overlay/CameraButton", "Canvas/Overlay/Controls/ArrowsButton",
+          "Canvas/Overlay/Controls/WheelButton"]);
+      const boxes = [];
+      for (const path of controls) {
+        // target() fails when anything else takes the pointer at the control's centre.
+        await target(page, ELEMENT, path);
+        boxes.push({ path, ...(await elementRect(page, path)) });
+      }
+      const { width, height } = shape;
+      for (const b of boxes) {
+        assert.ok(!b.error, `${b.path}: ${b.error}`);
+        assert.ok(b.x >= insets.left && b.y >= insets.top && b.x + b.w <= width - insets.right + 0.5 &&
+          b.y + b.h <= height - insets.bottom + 0.5,
+          `${b.path} (${JSON.stringify(b)}) is inside the ${width}x${height} screen's safe area ${JSON.stringify(insets)}`);
+        // Upright the UI is drawn a quarter smaller than in landscape (the canvas is 960 units across
+        // either way), so the HUD's small buttons are some 31 CSS px there; the pedals 60.
+        assert.ok(b.w >= 28 && b.h >= 28, `${b.path} is big enough for a fingertip (${b.w}x${b.h} CSS px)`);
+      }
+      for (let i = 0; i < boxes.length; i++)
+        for (let k = i + 1; k < boxes.length; k++) {
+          const a = boxes[i], b = boxes[k];
+          const apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+          assert.ok(apart, `${a.path} ${JSON.stringify(a)} overlaps ${b.path} ${JSON.stringify(b)}`);
+        }
+      assert.deepEqual(unexpectedConsole(consoleLines), []);
+      await ctx.close();
+    });
+  }
 
 function car(dump) {
   const c = object(dump, "Vehicles/Compact");
