@@ -1,19 +1,31 @@
 #!/usr/bin/env python3
-"""Writes the driving levels: the Levels subtree, the level list and the World's edge of
-assets/scenes/Gameplay.json, and the route each level is driven along (tests/data/drives/routes.json),
-from which tests/support/autodrive.cpp records the drive that proves the level can be completed.
+"""Writes the driving levels whole: assets/scenes/parts/GameplayLevels.json, the scene part that
+assets/scenes/Gameplay.json includes under its Levels object, and the route each level is driven along
+(tests/data/drives/routes.json), from which tests/support/autodrive.cpp records the drive that proves the
+level can be completed. Gameplay.json itself is written by hand; nothing here touches it.
+
+Each level is data (a `Level`: its kind, spawn, bay, obstacles, countdown and route legs), made by the
+level kinds below and listed in build_levels(). Its scene object is put together by one small function
+per part (LEVEL_PARTS), so a new part is a new function, not an edit of the others.
 
 Every level is a closed lot: kerbs ("probe") all round it, so a car leaving the course fails the run.
 The bay of each level is marked by a bright outline and a beacon; its finish trigger sits at the bay's
-head end, so the car touches it only once it is inside the lines. Usage: scripts/gen_levels.py
+head end, so the car touches it only once it is inside the lines.
+
+Usage: scripts/gen_levels.py [--out ROOT]   (ROOT holds assets/ and tests/; default: this repository)
 """
+import argparse
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCENE = os.path.join(HERE, "..", "assets", "scenes", "Gameplay.json")
-ROUTES = os.path.join(HERE, "..", "tests", "data", "drives", "routes.json")
+PART = os.path.join("assets", "scenes", "parts", "GameplayLevels.json")
+ROUTES = os.path.join("tests", "data", "drives", "routes.json")
 
 BAY_W, BAY_L = 2.7, 5.2       # the lines of an ordinary bay
 CAR_HALF_W = 0.81              # the compact's body
@@ -40,19 +52,22 @@ def heading_of(ax, az, bx, bz):
 
 
 class Level:
+    """One level as data. The level kinds below fill it in; the part functions turn it into objects."""
+
     def __init__(self, index, kind):
         self.index = index
         self.kind = kind
         self.name = "Level%02d" % (index + 1)
-        self.objects = []   # (template, name, (x, z), yaw, scale or None)
-        self.legs = []      # {"reverse": bool, "speed": m/s, "points": [[x, z], ...]}
-        self.extent = []    # points the lot must hold
-        self.countdown = None
-        self.bay = None
+        self.spawn = None     # ((x, z), yaw)
+        self.bay = None       # {"centre", "yaw" (of its head end), "length", "width", "reverse"}
+        self.obstacles = []   # (template, name, (x, z), yaw, scale or None)
+        self.countdown = None  # None, time1(...) or time_manager(...)
+        self.legs = []        # {"reverse": bool, "speed": m/s, "points": [[x, z], ...]}
+        self.extent = []      # points the lot must hold
 
     def put(self, template, pos, yaw=0.0, scale=None, prefix=None):
-        name = "%s%d" % (prefix or template.replace("Gameplay", ""), len(self.objects))
-        self.objects.append((template, name, pos, yaw, scale))
+        name = "%s%d" % (prefix or template.replace("Gameplay", ""), len(self.obstacles))
+        self.obstacles.append((template, name, pos, yaw, scale))
         self.extent.append(pos)
 
     # The bay: centre, the car's heading when parked and whether it is reversed in.
@@ -356,7 +371,88 @@ def mesh(mesh_name, color, **fields):
     return {"type": "MeshRenderer", "fields": f}
 
 
-def countdown_object(level, cd):
+# The parking stars' thresholds of each kind of level (docs/parking_stars.md): the entry speed in km/h
+# and the angle off the bay's axis in degrees that still keep their star. A bay between cars along the
+# kerb forgives a little more angle; a gate or slalom run ends in an ordinary bay. On a level with a
+# clock, a quarter of its starting time must be left (what the clock shows, whole seconds).
+STAR_LIMITS = {"forward": (8, 10), "reverse": (7, 12), "parallel": (6, 14), "slalom": (8, 10),
+               "gate": (8, 10), "car park": (8, 10)}
+
+
+def shown_seconds(cd):
+    return cd["seconds"] if cd["kind"] == "Time1" else cd["minutes"] * 60 + cd["seconds"]
+
+
+def star_limits(level):
+    speed, angle = STAR_LIMITS[level.kind]
+    fields = {"maxEntrySpeed": float(speed), "maxAngle": float(angle)}
+    if level.countdown:
+        fields["minTimeLeft"] = float(max(5, round(shown_seconds(level.countdown) / 4)))
+    return {"type": "StarLimits", "fields": fields}
+
+
+def lot_bounds(level):
+    """The lot's rectangle (x0, z0, x1, z1): everything the level holds, the spawn and room behind it (so
+    the chase camera starts over the lot, not over its kerb), and a margin."""
+    spawn_pos, spawn_yaw = level.spawn
+    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
+    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
+    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
+    return min(xs) - 3.5, min(zs) - 3.5, max(xs) + 3.5, max(zs) + 3.5
+
+
+# The parts of a level's object, one function each, in the order they appear under it. Each returns an
+# object, or None when the level has no such part.
+def bay_object(level):
+    b = level.bay
+    half_l = b["length"] / 2
+    trigger_z = half_l - 1.15  # the near face: the compact is inside the lines once it touches it
+    return obj("Bay", position=[rnd(b["centre"][0]), 0, rnd(b["centre"][1])], rotation=[0, rnd(b["yaw"] % 360), 0],
+               children=[
+                   obj("ParkPoint", position=[0, 0.05, 0]),
+                   obj("Finish", tag="finish", position=[0, 0.45, rnd(trigger_z + 0.25)],
+                       components=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.0, 0.9, 0.5]}}]),
+                   {"template": "GameplayBayOutline", "name": "Outline",
+                    "scale": [rnd(b["width"] / BAY_W), 1, rnd(b["length"] / BAY_L)]},
+                   {"template": "GameplayBayBeacon", "name": "Beacon"},
+               ])
+
+
+def spawn_object(level):
+    spawn_pos, spawn_yaw = level.spawn
+    return obj("Spawn", position=[rnd(spawn_pos[0]), 0.05, rnd(spawn_pos[1])], rotation=[0, rnd(spawn_yaw % 360), 0])
+
+
+def surface_object(level):
+    x0, z0, x1, z1 = lot_bounds(level)
+    w, d = x1 - x0, z1 - z0
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    return obj("Surface", children=[obj("Lot", position=[rnd(cx), 0.004, rnd(cz)], scale=[rnd(w / 10), 1, rnd(d / 10)],
+                                        components=[mesh("Plane", "#8d99ae", texture="tarmac",
+                                                         uvScale=[rnd(w / 6), rnd(d / 6)], castShadows=False)])])
+
+
+def obstacles_object(level):
+    obstacles = []
+    for template, name, pos, yaw, scale in level.obstacles:
+        o = {"template": template, "name": name, "position": [rnd(pos[0]), 0, rnd(pos[1])], "rotation": [0, rnd(yaw % 360), 0]}
+        if scale:
+            o["scale"] = scale
+        obstacles.append(o)
+    # The lot's edge: kerbs all round.
+    x0, z0, x1, z1 = lot_bounds(level)
+    w, d = x1 - x0, z1 - z0
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    for k, (px, pz, yaw, length) in enumerate([(cx, z0, 0, w), (cx, z1, 0, w), (x0, cz, 90, d), (x1, cz, 90, d)]):
+        obstacles.append({"template": "GameplayKerb", "name": "Edge%d" % k, "position": [rnd(px), 0, rnd(pz)],
+                          "rotation": [0, yaw, 0], "scale": [rnd(length + 0.3), 1, 1]})
+    return obj("Obstacles", children=obstacles)
+
+
+def countdown_object(level):
+    cd = level.countdown
+    if not cd:
+        return None
     path = "Levels/%s/Countdown" % level.name
     rect = lambda x, w: {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                                                             "pivot": [0.5, 1], "anchoredPosition": [x, -96],
@@ -382,97 +478,36 @@ def countdown_object(level, cd):
                          obj("Tenths", components=[rect(60, 60), text("09", 30)])])
 
 
-# The parking stars' thresholds of each kind of level (docs/parking_stars.md): the entry speed in km/h
-# and the angle off the bay's axis in degrees that still keep their star. A bay between cars along the
-# kerb forgives a little more angle; a gate or slalom run ends in an ordinary bay. On a level with a
-# clock, a quarter of its starting time must be left (what the clock shows, whole seconds).
-STAR_LIMITS = {"forward": (8, 10), "reverse": (7, 12), "parallel": (6, 14), "slalom": (8, 10),
-               "gate": (8, 10), "car park": (8, 10)}
+LEVEL_PARTS = [bay_object, spawn_object, surface_object, obstacles_object, countdown_object]
 
-
-def shown_seconds(cd):
-    return cd["seconds"] if cd["kind"] == "Time1" else cd["minutes"] * 60 + cd["seconds"]
-
-
-def star_limits(level):
-    speed, angle = STAR_LIMITS[level.kind]
-    fields = {"maxEntrySpeed": float(speed), "maxAngle": float(angle)}
-    if level.countdown:
-        fields["minTimeLeft"] = float(max(5, round(shown_seconds(level.countdown) / 4)))
-    return {"type": "StarLimits", "fields": fields}
+# The components on a level's own object, one function each.
+LEVEL_COMPONENTS = [star_limits]
 
 
 def level_object(level):
-    b = level.bay
-    half_l = b["length"] / 2
-    trigger_z = half_l - 1.15  # the near face: the compact is inside the lines once it touches it
-    bay = obj("Bay", position=[rnd(b["centre"][0]), 0, rnd(b["centre"][1])], rotation=[0, rnd(b["yaw"] % 360), 0],
-              children=[
-                  obj("ParkPoint", position=[0, 0.05, 0]),
-                  obj("Finish", tag="finish", position=[0, 0.45, rnd(trigger_z + 0.25)],
-                      components=[{"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1.0, 0.9, 0.5]}}]),
-                  {"template": "GameplayBayOutline", "name": "Outline",
-                   "scale": [rnd(b["width"] / BAY_W), 1, rnd(b["length"] / BAY_L)]},
-                  {"template": "GameplayBayBeacon", "name": "Beacon"},
-              ])
-    spawn_pos, spawn_yaw = level.spawn
-    spawn = obj("Spawn", position=[rnd(spawn_pos[0]), 0.05, rnd(spawn_pos[1])], rotation=[0, rnd(spawn_yaw % 360), 0])
-    # Room behind the spawn point, so the chase camera starts over the lot, not over its kerb.
-    behind = local_to_world(spawn_pos, spawn_yaw, 0, -11.0)
-    xs = [p[0] for p in level.extent] + [spawn_pos[0], behind[0]]
-    zs = [p[1] for p in level.extent] + [spawn_pos[1], behind[1]]
-    x0, x1 = min(xs) - 3.5, max(xs) + 3.5
-    z0, z1 = min(zs) - 3.5, max(zs) + 3.5
-    w, d = x1 - x0, z1 - z0
-    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
-    surface = obj("Surface", children=[obj("Lot", position=[rnd(cx), 0.004, rnd(cz)], scale=[rnd(w / 10), 1, rnd(d / 10)],
-                                           components=[mesh("Plane", "#8d99ae", texture="tarmac",
-                                                            uvScale=[rnd(w / 6), rnd(d / 6)], castShadows=False)])])
-    obstacles = []
-    for template, name, pos, yaw, scale in level.objects:
-        o = {"template": template, "name": name, "position": [rnd(pos[0]), 0, rnd(pos[1])], "rotation": [0, rnd(yaw % 360), 0]}
-        if scale:
-            o["scale"] = scale
-        obstacles.append(o)
-    # The lot's edge: kerbs all round.
-    for k, (px, pz, yaw, length) in enumerate([(cx, z0, 0, w), (cx, z1, 0, w), (x0, cz, 90, d), (x1, cz, 90, d)]):
-        obstacles.append({"template": "GameplayKerb", "name": "Edge%d" % k, "position": [rnd(px), 0, rnd(pz)],
-                          "rotation": [0, yaw, 0], "scale": [rnd(length + 0.3), 1, 1]})
-    children = [bay, spawn, surface, obj("Obstacles", children=obstacles)]
-    if level.countdown:
-        children.append(countdown_object(level, level.countdown))
-    return obj(level.name, active=False, components=[star_limits(level)], children=children)
+    children = [o for o in (part(level) for part in LEVEL_PARTS) if o]
+    components = [c for c in (make(level) for make in LEVEL_COMPONENTS) if c]
+    return obj(level.name, active=False, components=components, children=children)
 
 
-def world_edge():
-    """Kerbs round the whole ground and a catch slab below it: nothing leaves the world without failing."""
-    kids = []
-    for k, (x, z, yaw) in enumerate([(0, -199, 0), (0, 199, 0), (-199, 0, 90), (199, 0, 90)]):
-        kids.append({"template": "GameplayKerb", "name": "Kerb%d" % k, "position": [x, 0, z], "rotation": [0, yaw, 0],
-                     "scale": [400, 2, 2]})
-    kids.append(obj("Catch", tag="probe", position=[0, -12, 0], scale=[1200, 1, 1200],
-                    components=[{"type": "BoxCollider"}]))
-    return obj("Edge", children=kids)
+def routes_of(levels):
+    return {"levels": [{"name": lv.name, "kind": lv.kind, "legs": lv.legs,
+                        "timed": (lv.countdown or {}).get("kind")} for lv in levels]}
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(HERE, ".."),
+                        help="the folder that holds assets/ and tests/ (default: this repository)")
+    args = parser.parse_args()
     levels = build_levels()
-    with open(SCENE) as f:
-        scene = json.load(f)
-    roots = {o["name"]: o for o in scene["objects"]}
-    roots["Levels"]["children"] = [level_object(lv) for lv in levels]
-    world = roots["World"]
-    world["children"] = [c for c in world["children"] if c["name"] != "Edge"] + [world_edge()]
-    for c in roots["GameController"]["components"]:
-        if c["type"] == "GameController":
-            c["fields"]["Levels"] = ["Levels/" + lv.name for lv in levels]
-    with open(SCENE, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    routes = {"levels": [{"name": lv.name, "kind": lv.kind, "legs": lv.legs,
-                          "timed": (lv.countdown or {}).get("kind")} for lv in levels]}
-    with open(ROUTES, "w") as f:
-        json.dump(routes, f, separators=(",", ":"))
+    part = os.path.join(args.out, PART)
+    routes = os.path.join(args.out, ROUTES)
+    os.makedirs(os.path.dirname(part), exist_ok=True)
+    os.makedirs(os.path.dirname(routes), exist_ok=True)
+    scene_json.write(part, {"objects": [level_object(lv) for lv in levels]})
+    with open(routes, "w", encoding="utf-8", newline="\n") as f:
+        json.dump(routes_of(levels), f, separators=(",", ":"))
         f.write("\n")
     print("wrote %d levels" % len(levels))
 

@@ -2,11 +2,15 @@
 """Writes the showroom's display cars (assets/templates/FrontendCar*.json) from the cars the levels spawn
 (GameplayCar*.json): the same objects, places, meshes and colours, with only their mesh renderers, so the
 car on the turntable is the car the player then drives. Run it after changing a GameplayCar template:
-python3 scripts/gen_showroom_cars.py
+python3 scripts/gen_showroom_cars.py [--out DIR]   (default: assets/templates, which it also reads)
 """
 
-import json
+import argparse
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 
 CARS = ["Compact", "Sedan", "Suv", "Pickup", "Sports"]
 KEEP = {"MeshRenderer"}
@@ -33,12 +37,14 @@ def visual(obj):
 
 def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=here, help="the folder to write the display cars into")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
     for car in CARS:
-        with open(os.path.join(here, "GameplayCar%s.json" % car)) as f:
-            source = json.load(f)
+        source = scene_json.load(os.path.join(here, "GameplayCar%s.json" % car))
         model = {"name": car, "children": [v for v in (visual(c) for c in source.get("children", [])) if v]}
-        with open(os.path.join(here, "FrontendCar%s.json" % car), "w") as f:
-            f.write(json.dumps(model, indent=2) + "\n")
+        scene_json.write(os.path.join(args.out, "FrontendCar%s.json" % car), model)
         print("wrote FrontendCar%s.json" % car)
 
 

@@ -1108,7 +1108,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"))
     parser.add_argument("only", nargs="*", help="names to generate (default: all)")
+    parser.add_argument("--list", action="store_true", help="print the names it makes, one a line, and stop")
     args = parser.parse_args()
+    if args.list:
+        print("\n".join(list(EFFECTS) + list(MUSIC)))
+        return
     os.makedirs(args.out, exist_ok=True)
     wanted = set(args.only)
     for name, make in EFFECTS.items():

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/app/command_line_numbers.h"
+#include "engine/app/format_scenes.h"
 #include "engine/app/run_options.h"
 #include "engine/app/runner.h"
 #include "engine/app/windowed.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless,
                  "Run with no window and no sound device (tests, replays, benchmarks)");
     cli.add_flag("--check-scenes", o.checkScenes, "Load every scene and template and report every problem");
+    auto* formatOption = cli.add_flag("--format-scenes", o.formatScenes,
+                                      "Rewrite every scene, template and the build list in the one style");
+    cli.add_flag("--check", o.check, "With --format-scenes: name each file not in the style, change nothing")
+        ->needs(formatOption);
     cli.add_option("--scene", o.scene, "Scene to start in (default: build index 0)");
     auto* framesOption = cli.add_option(
         "--frames", frames, "Number of frames to run, then exit: a whole number, 0 to " + maxFrames);
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
                           shownArg(**text));
         *into = static_cast<int>(n);
     }
+    if (o.formatScenes) return ks::formatScenes(o);
     if (o.checkScenes) return ks::checkScenes(o);
     if (o.headless) {
         if (!o.frames && !o.seconds) return refuse("--headless needs --frames N or --seconds S");

@@ -74,35 +74,33 @@ TEST(ParkingStars, AngleToTheBayAxisTreatsTheAxisAsALine) {
 // Every shipped level gives its own thresholds, and a clock's one asks for less time than the clock
 // starts with, so each star can be earned.
 TEST(ParkingStars, EveryShippedLevelCarriesThresholdsItsClockCanMeet) {
-    std::ifstream in(std::string(KS_SOURCE_ASSETS) + "/scenes/Gameplay.json");
-    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(scene.is_discarded());
+    // The levels are the part Gameplay.json includes under its Levels object.
+    std::ifstream in(std::string(KS_SOURCE_ASSETS) + "/scenes/parts/GameplayLevels.json");
+    const nlohmann::json part = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(part.is_discarded());
     int levels = 0;
-    for (const auto& root : scene["objects"]) {
-        if (root["name"] != "Levels") continue;
-        for (const auto& level : root["children"]) {
-            ++levels;
-            const std::string name = level["name"];
-            const nlohmann::json* limits = nullptr;
-            ASSERT_TRUE(level.contains("components")) << name;
-            for (const auto& c : level["components"])
-                if (c["type"] == "StarLimits") limits = &c["fields"];
-            ASSERT_TRUE(limits) << name;
-            EXPECT_GT(limits->value("maxEntrySpeed", 0.0), 0) << name;
-            EXPECT_GT(limits->value("maxAngle", 0.0), 0) << name;
-            for (const auto& child : level["children"]) {
-                if (child["name"] != "Countdown") continue;
-                double start = -1;
-                for (const auto& c : child["components"]) {
-                    if (c["type"] == "Time1") start = c["fields"]["startTime"];
-                    if (c["type"] == "TimeManager")
-                        start = c["fields"]["minuteCount"].get<double>() * 60 +
-                                c["fields"]["secondCount"].get<double>();
-                }
-                ASSERT_TRUE(limits->contains("minTimeLeft")) << name;
-                EXPECT_GT((*limits)["minTimeLeft"].get<double>(), 0) << name;
-                EXPECT_LT((*limits)["minTimeLeft"].get<double>(), start / 2) << name;
+    for (const auto& level : part["objects"]) {
+        ++levels;
+        const std::string name = level["name"];
+        const nlohmann::json* limits = nullptr;
+        ASSERT_TRUE(level.contains("components")) << name;
+        for (const auto& c : level["components"])
+            if (c["type"] == "StarLimits") limits = &c["fields"];
+        ASSERT_TRUE(limits) << name;
+        EXPECT_GT(limits->value("maxEntrySpeed", 0.0), 0) << name;
+        EXPECT_GT(limits->value("maxAngle", 0.0), 0) << name;
+        for (const auto& child : level["children"]) {
+            if (child["name"] != "Countdown") continue;
+            double start = -1;
+            for (const auto& c : child["components"]) {
+                if (c["type"] == "Time1") start = c["fields"]["startTime"];
+                if (c["type"] == "TimeManager")
+                    start = c["fields"]["minuteCount"].get<double>() * 60 +
+                            c["fields"]["secondCount"].get<double>();
             }
+            ASSERT_TRUE(limits->contains("minTimeLeft")) << name;
+            EXPECT_GT((*limits)["minTimeLeft"].get<double>(), 0) << name;
+            EXPECT_LT((*limits)["minTimeLeft"].get<double>(), start / 2) << name;
         }
     }
     EXPECT_GE(levels, 30);

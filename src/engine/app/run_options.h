@@ -10,7 +10,9 @@ namespace ks {
 struct RunOptions {
     bool headless = false;
     bool checkScenes = false;
-    std::string scene; // empty: build index 0
+    bool formatScenes = false; // rewrite every scene file in the one style
+    bool check = false;        // with formatScenes: only name the files not in it
+    std::string scene;         // empty: build index 0
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     std::optional<std::uint64_t> monkey; // headless: random input from this seed, over any script

@@ -196,6 +196,9 @@ int checkScenes(const RunOptions& o) {
         sm.checkScene(s, problems);
         ++scenes;
     }
+    for (const std::string& p : sm.allPartNames())
+        if (!sm.partsIncluded().count(p))
+            problems.push_back("scenes/parts/" + p + ".json: no scene includes this part");
     for (const auto& line : engine->log().lines())
         if (line.level != LogLevel::Info) problems.push_back(line.text);
     for (const auto& p : problems)

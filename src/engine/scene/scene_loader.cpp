@@ -1,5 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -21,11 +22,12 @@ using nlohmann::json;
 
 namespace {
 
-// Where each refusal happened, and the deferred reference fix-ups of one file.
+// Where each refusal happened, and the deferred reference fix-ups of one file (and of the scene parts
+// it includes, whose objects join it before any reference is resolved).
 class FileContext final : public LoadContext {
 public:
     FileContext(Engine& e, SceneManager& s, std::string file, std::vector<std::string>& errors)
-        : engine_(e), scenes_(s), file_(std::move(file)), errors_(errors) {}
+        : file_(std::move(file)), engine_(e), scenes_(s), errors_(errors) {}
 
     void error(const std::string& message) override {
         // Names come from the file and may be of any length: each part is cut for the message.
@@ -34,8 +36,10 @@ public:
         if (!field_.empty()) line += ": " + clipped(field_, 160);
         errors_.push_back(oneLine(line + ": " + clipped(message, 400)));
     }
+    // A line that already names its file and place (a part's own parse errors).
+    void report(const std::string& line) { errors_.push_back(oneLine(line)); }
     void later(std::function<void()> fixup) override {
-        fixups_.push_back({objectPath_, field_, std::move(fixup)});
+        fixups_.push_back({file_, objectPath_, field_, std::move(fixup)});
     }
     SceneObject* resolve(std::string_view path) override {
         if (templateRoot_) {
@@ -56,8 +60,13 @@ public:
     }
     Engine& engine() override { return engine_; }
 
+    SceneManager& scenes() { return scenes_; }
+
+    // A fix-up may add more (a list of children, once known, is read as references): they run too.
     void runFixups() {
-        for (auto& f : fixups_) {
+        for (std::size_t i = 0; i < fixups_.size(); ++i) {
+            Fixup f = std::move(fixups_[i]);
+            file_ = f.file;
             objectPath_ = f.objectPath;
             field_ = f.field;
             f.fn();
@@ -65,18 +74,22 @@ public:
         fixups_.clear();
     }
 
+    std::string file_; // the file being read: the scene's own, or a part it includes
     std::string objectPath_, field_;
     std::vector<SceneObject*> roots_;
     SceneObject* templateRoot_ = nullptr;
+    bool scene_ = false;  // a scene file, which may include parts
+    bool inPart_ = false; // reading the objects of a part
+    std::set<std::string, std::less<>> parts_;
+    std::deque<json> partDocs_; // the parsed parts, alive while their objects are built
 
 private:
     struct Fixup {
-        std::string objectPath, field;
+        std::string file, objectPath, field;
         std::function<void()> fn;
     };
     Engine& engine_;
     SceneManager& scenes_;
-    std::string file_;
     std::vector<std::string>& errors_;
     std::vector<Fixup> fixups_;
 };
@@ -88,6 +101,102 @@ const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "f
 class Builder {
 public:
     Builder(Engine& e, FileContext& ctx) : engine_(e), ctx_(ctx) {}
+
+    // One item of a list of objects, with the file it was written in.
+    struct Entry {
+        const json* j;
+        std::string file;
+        bool fromPart;
+    };
+
+    // A list of objects as the scene has it: each {"include": NAME} replaced, in place, by the objects
+    // of the scene part NAME (assets/scenes/parts/NAME.json). Problems are reported at the list.
+    std::vector<Entry> expand(const json& list) {
+        std::vector<Entry> out;
+        for (const json& e : list) {
+            if (!e.is_object() || !e.contains("include")) {
+                out.push_back({&e, ctx_.file_, ctx_.inPart_});
+                continue;
+            }
+            if (!ctx_.scene_) {
+                ctx_.error("only a scene includes parts; a template cannot");
+                continue;
+            }
+            if (ctx_.inPart_) {
+                ctx_.error("a scene part cannot include another part");
+                continue;
+            }
+            if (e.size() != 1) {
+                ctx_.error("an include takes no other keys: {\"include\": \"PartName\"}");
+                continue;
+            }
+            if (!e["include"].is_string()) {
+                ctx_.error("\"include\" must name a scene part");
+                continue;
+            }
+            const std::string name = e["include"].get<std::string>();
+            const std::string quoted = "\"" + clipped(name) + "\"";
+            std::optional<std::filesystem::path> file = ctx_.scenes().partFile(name);
+            if (!file) {
+                ctx_.error("no scene part named " + quoted + " (scenes/parts/NAME.json)");
+                continue;
+            }
+            if (!ctx_.parts_.insert(name).second) {
+                ctx_.error("the part " + quoted + " is included twice");
+                continue;
+            }
+            ctx_.scenes().notePartIncluded(name);
+            if (const json* objects = readPart(*file, "scenes/parts/" + name + ".json"))
+                for (const json& o : *objects)
+                    out.push_back({&o, "scenes/parts/" + name + ".json", true});
+        }
+        return out;
+    }
+
+    // The "objects" of a part file, or null with its problems reported against that file.
+    const json* readPart(const std::filesystem::path& file, const std::string& shown) {
+        std::string text;
+        if (!SceneLoader::readFile(file, text)) {
+            ctx_.report(shown + ": cannot read the file");
+            return nullptr;
+        }
+        std::vector<std::string> errors;
+        json& doc = ctx_.partDocs_.emplace_back();
+        if (!SceneLoader::parse(text, shown, doc, errors)) {
+            for (const std::string& e : errors)
+                ctx_.report(e);
+            return nullptr;
+        }
+        const std::string file0 = ctx_.file_, path0 = ctx_.objectPath_, field0 = ctx_.field_;
+        ctx_.file_ = shown;
+        ctx_.objectPath_.clear();
+        ctx_.field_.clear();
+        bool ok = doc.is_object() && doc.contains("objects") && doc["objects"].is_array();
+        if (!ok) ctx_.error("a scene part holds one object: {\"objects\": [ ... ]}");
+        if (doc.is_object())
+            for (auto it = doc.begin(); it != doc.end(); ++it)
+                if (it.key() != "objects") ctx_.error("unknown key \"" + clipped(it.key()) + "\"");
+        ctx_.file_ = file0;
+        ctx_.objectPath_ = path0;
+        ctx_.field_ = field0;
+        return ok ? &doc["objects"] : nullptr;
+    }
+
+    // Builds each entry of an expanded list, in the file it came from, as children of `parent`.
+    void buildAll(const std::vector<Entry>& entries, Transform* parent, const std::string& parentPath,
+                  std::vector<SceneObject*>* roots) {
+        const std::string file0 = ctx_.file_;
+        const bool inPart0 = ctx_.inPart_;
+        std::vector<std::string> names = namesOf(entries);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ctx_.file_ = entries[i].file;
+            ctx_.inPart_ = entries[i].fromPart;
+            SceneObject* o = build(*entries[i].j, parent, parentPath, static_cast<int>(i), names);
+            if (o && roots) roots->push_back(o);
+        }
+        ctx_.file_ = file0;
+        ctx_.inPart_ = inPart0;
+    }
 
     // Builds one object (and its subtree) detached from the scene; returns null when it cannot exist.
     SceneObject* build(const json& j, Transform* parent, const std::string& parentPath, int siblingIndex,
@@ -132,24 +241,23 @@ public:
             if (j.contains("children")) {
                 const json& ch = j["children"];
                 ctx_.field_ = "children";
-                if (!ch.is_array()) {
+                if (!ch.is_array())
                     ctx_.error("expected a list of objects");
-                } else {
-                    std::vector<std::string> names = namesOf(ch);
-                    for (std::size_t i = 0; i < ch.size(); ++i)
-                        build(ch[i], &o->transform(), myPath, static_cast<int>(i), names);
-                }
+                else
+                    buildAll(expand(ch), &o->transform(), myPath, nullptr);
             }
         }
         return o;
     }
 
-    static std::vector<std::string> namesOf(const json& list) {
+    static std::vector<std::string> namesOf(const std::vector<Entry>& list) {
         std::vector<std::string> names;
-        for (const json& c : list)
+        for (const Entry& e : list) {
+            const json& c = *e.j;
             names.push_back(c.is_object() && c.contains("name") && c["name"].is_string()
                                 ? c["name"].get<std::string>()
                                 : std::string());
+        }
         return names;
     }
 
@@ -257,7 +365,10 @@ private:
                         }
                         given.insert(it.key());
                         if (it.value().is_null()) continue; // explicitly empty
-                        f->read(c, it.value(), ctx_);
+                        if (it.value().is_object() && it.value().contains("childrenOf"))
+                            readChildrenOf(c, *f, it.value());
+                        else
+                            f->read(c, it.value(), ctx_);
                     }
                 }
             }
@@ -274,6 +385,37 @@ private:
             }
         }
         ctx_.field_.clear();
+    }
+
+    // {"childrenOf": PATH}: the children of the object at PATH, in their order, as a list of references,
+    // read once every object of the scene exists.
+    void readChildrenOf(Component& c, const FieldInfo& f, const json& v) {
+        if (v.size() != 1 || !v["childrenOf"].is_string())
+            return ctx_.error("expected {\"childrenOf\": \"path of an object\"}");
+        if (f.typeName != "list")
+            return ctx_.error("\"childrenOf\" stands for a list of references, and this field is a " +
+                              f.typeName);
+        const std::string path = v["childrenOf"].get<std::string>();
+        Component* cp = &c;
+        const FieldInfo* fp = &f;
+        ctx_.later([this, cp, fp, path] {
+            SceneObject* o = ctx_.resolve(path);
+            if (!o) return ctx_.error("\"childrenOf\": no object at \"" + clipped(path) + "\"");
+            const std::string prefix = path.empty() || path == "." ? "" : path + "/";
+            const std::vector<Transform*>& kids = o->transform().children();
+            json list = json::array();
+            for (std::size_t i = 0; i < kids.size(); ++i) {
+                const std::string& name = kids[i]->sceneObject().name();
+                int same = 0, k = 0;
+                for (std::size_t m = 0; m < kids.size(); ++m)
+                    if (kids[m]->sceneObject().name() == name) {
+                        if (m < i) ++k;
+                        ++same;
+                    }
+                list.push_back(prefix + (same > 1 ? name + "[" + std::to_string(k) + "]" : name));
+            }
+            fp->read(*cp, list, ctx_);
+        });
     }
 
     Engine& engine_;
@@ -361,11 +503,11 @@ std::vector<SceneObject*> SceneLoader::loadScene(const std::filesystem::path& fi
         return {};
     }
     Builder b(engine_, ctx);
-    const json& objs = doc["objects"];
-    std::vector<std::string> names = Builder::namesOf(objs);
-    for (std::size_t i = 0; i < objs.size(); ++i)
-        if (SceneObject* o = b.build(objs[i], nullptr, "", static_cast<int>(i), names))
-            ctx.roots_.push_back(o);
+    ctx.scene_ = true;
+    ctx.field_ = "objects";
+    std::vector<Builder::Entry> entries = b.expand(doc["objects"]);
+    ctx.field_.clear();
+    b.buildAll(entries, nullptr, "", &ctx.roots_);
     ctx.runFixups();
     if (!errors.empty()) {
         for (SceneObject* r : ctx.roots_)

@@ -33,6 +33,14 @@ fs::path SceneManager::templateFile(const std::string& name) const {
     return engine_.assets() / "templates" / (name + ".json");
 }
 
+std::optional<fs::path> SceneManager::partFile(const std::string& name) const {
+    if (!validName(name)) return std::nullopt;
+    fs::path p = engine_.assets() / "scenes" / "parts" / (name + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    return p;
+}
+
 bool SceneManager::readBuildList(std::vector<std::string>& errors) {
     if (build_) return true;
     build_.emplace();
@@ -202,13 +210,25 @@ std::vector<std::string> SceneManager::allSceneNames() const {
     return out;
 }
 
-std::vector<std::string> SceneManager::allTemplateNames() const {
+namespace {
+
+std::vector<std::string> stemsIn(const fs::path& dir) {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(engine_.assets() / "templates", ec))
+    for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+} // namespace
+
+std::vector<std::string> SceneManager::allTemplateNames() const {
+    return stemsIn(engine_.assets() / "templates");
+}
+
+std::vector<std::string> SceneManager::allPartNames() const {
+    return stemsIn(engine_.assets() / "scenes" / "parts");
 }
 
 bool SceneManager::checkScene(const std::string& name, std::vector<std::string>& errors) {

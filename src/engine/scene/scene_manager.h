@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class SceneObject;
 // Scene files, the build list, loading (at the end of the frame), templates and their prototypes.
 // Scene NAME is assets/scenes/NAME.json (or assets/scenes/examples/NAME.json); the build list is
 // assets/scenes/build.json: {"scenes": ["Boot", "Loading", ...]}, whose order gives build indices.
+// A scene part NAME, assets/scenes/parts/NAME.json, holds objects a scene includes in place.
 class SceneManager {
 public:
     explicit SceneManager(Engine& engine);
@@ -48,9 +50,14 @@ public:
     static bool validName(const std::string& name);
     std::optional<std::filesystem::path> sceneFile(const std::string& name) const;
     std::filesystem::path templateFile(const std::string& name) const;
-    // Every scene file name (stems) and template name, for --check-scenes.
+    std::optional<std::filesystem::path> partFile(const std::string& name) const;
+    // Every scene file name (stems), template name and part name, for --check-scenes.
     std::vector<std::string> allSceneNames() const;
     std::vector<std::string> allTemplateNames() const;
+    std::vector<std::string> allPartNames() const;
+    // The parts a scene loaded through this manager has included (--check-scenes names the others).
+    void notePartIncluded(const std::string& name) { partsIncluded_.insert(name); }
+    const std::set<std::string>& partsIncluded() const { return partsIncluded_; }
 
     // Checks one scene or template without changing the running game.
     bool checkScene(const std::string& name, std::vector<std::string>& errors);
@@ -66,6 +73,7 @@ private:
     std::optional<std::vector<std::string>> build_;
     std::map<std::string, Ref<SceneObject>> templates_;
     std::vector<std::string> loadingTemplates_; // cycle guard
+    std::set<std::string> partsIncluded_;
     static constexpr std::size_t kMaxTemplateChain = 32;
 };
 
