@@ -26,6 +26,7 @@ GENERATORS = {
     "gen_hud_textures": ("gen_hud_textures.py", "assets/textures"),
     "gen_showroom_cars": ("gen_showroom_cars.py", "assets/templates"),
     "gen_sounds": ("gen_sounds.py", "assets/sounds"),
+    "gen_icons": ("gen_icons.py", "web/icons"),
 }
 # Generators slow enough to run as several processes, each given some of the names it makes (it lists
 # them with --list): gen_sounds synthesises every sample in Python.
