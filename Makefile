@@ -61,7 +61,7 @@ web:
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-serve: web
-	node tests/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	node tests/web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # The browser tests in Debian's headless chromium; the title-screen test compares with the desktop build.
 web-test: web build

@@ -50,8 +50,8 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE "${host}/cli11")
 add_library(Threads::Threads INTERFACE IMPORTED) # no threads: the page is served without the headers they need
 add_library(PkgConfig::GLES INTERFACE IMPORTED)  # emscripten's own GLES 3 headers, WebGL 2 underneath
 
-# The page: kerbside.html (from web/), kerbside.js, kerbside.wasm and kerbside.data, which holds the assets
-# at /assets and the input scripts a test may name at /scripts.
+# The program: kerbside.js, kerbside.wasm and kerbside.data, which holds the assets at /assets and the
+# input scripts a test may name at /scripts; then the site around it (site/, from web/).
 # The recorded drives the desktop tests replay (tests/data/drives), so the browser drives the same runs.
 set(KS_WEB_SCRIPTS "${CMAKE_SOURCE_DIR}/tests/data/drives" CACHE PATH "Input scripts the page can be given")
 function(ks_web_program target)
@@ -62,14 +62,23 @@ function(ks_web_program target)
     # SDL's browser audio calls these from its inline JavaScript, where the linker cannot see them. Named
     # in a file: their names start with a dollar sign, which no build tool passes through unchanged.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web-library-funcs.json"
-    "-sEXPORTED_FUNCTIONS=_main,_ks_web_state,_ks_web_start_sound,_ks_web_bench_begin,_ks_web_bench_report,_ks_web_target,_ks_web_back"
+    "-sEXPORTED_FUNCTIONS=_main,_ks_web_state,_ks_web_start_sound,_ks_web_bench_begin,_ks_web_bench_report,_ks_web_target,_ks_web_back,_ks_web_set_insets,_ks_web_saves_refused,_ks_web_rect"
     "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${KS_WEB_SCRIPTS}@/scripts")
   # Packed at link time, so a changed asset links again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${KS_WEB_SCRIPTS}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed} "${CMAKE_SOURCE_DIR}/cmake/web-library-funcs.json")
-  foreach(f index.html kerbside-page.js kerbside-page.css)
-    configure_file("${CMAKE_SOURCE_DIR}/web/${f}" "${CMAKE_BINARY_DIR}/${f}" COPYONLY)
-  endforeach()
+  target_link_options(${target} PRIVATE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/kerbside-library.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/kerbside-library.js")
+  # The site a host serves, in site/: content-hashed names, brotli and gzip copies, the manifest and
+  # the service worker (scripts/web_site.mjs).
+  find_program(KS_NODE node REQUIRED)
+  file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*" "${CMAKE_SOURCE_DIR}/web/icons/*")
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/site/index.html"
+    COMMAND "${KS_NODE}" "${CMAKE_SOURCE_DIR}/scripts/web_site.mjs" "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}/web"
+      "${CMAKE_BINARY_DIR}/site"
+    DEPENDS ${target} ${page} "${CMAKE_SOURCE_DIR}/scripts/web_site.mjs"
+    COMMENT "The site: hashed names, compressed copies, manifest and service worker" VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS "${CMAKE_BINARY_DIR}/site/index.html")
 endfunction()

@@ -231,6 +231,14 @@ def rows(r, root):
             return f"{fmt_time(t)} ({1 / t:.0f} fps) / {fmt_time(busy)}", t
 
         add(web, web_frame, "30 fps or more", lambda v: v[1] <= 1 / 30)
+        add("the same on an emulated phone, landscape: 915×412 CSS pixels at density 2.625, drawn at 2 "
+            "(1830×824): frame to frame / the longest of the 600 frames",
+            lambda: (f"{fmt_time(r.time('webPhoneFrame'))} ({1 / r.time('webPhoneFrame'):.0f} fps) / "
+                     f"{fmt_time(r.time('webPhoneLongestFrame'))}", r.time("webPhoneFrame")),
+            "30 fps or more", lambda v: v[1] <= 1 / 30)
+        add("a phone's first visit to the page: bytes on the wire until the game runs and is kept for offline play",
+            lambda: (f"{r.counter('webFirstVisit', 'bytes') / 1e6:.2f} MB", r.counter("webFirstVisit", "bytes")),
+            "6 MB or less", lambda v: v[1] <= 6e6)
     return out
 
 

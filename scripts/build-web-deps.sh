@@ -65,14 +65,14 @@ ensure_deb_src
 # name=version of each source package apt would fetch.
 declare -A version
 for s in "${sources[@]}"; do
-  v=$(apt-get source --print-uris "$s" 2>/dev/null | sed -n "s/.*'[^']*\.dsc' ${s}_\([^ ]*\)\.dsc .*/\1/p" | head -1)
+  v=$(apt-get source --print-uris "$s" 2>/dev/null | sed -n "s/.*'[^']*\.dsc' ${s}_\([^ ]*\)\.dsc .*/\1/p" | awk 'NR == 1')
   [ -n "$v" ] || {
     echo "build-web-deps: apt-get source knows no $s" >&2
     exit 1
   }
   version[$s]=$v
 done
-compiler=$(emcc --version | head -1)
+compiler=$(emcc --version | awk 'NR == 1')
 key_text="$(for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done)
 $compiler
 $(sha256sum "$0" | cut -c1-64)"
@@ -114,7 +114,7 @@ if [ ! -f "$cache/done" ]; then
     (cd "$cache/src" && run "$cache/fetch.log" apt-get source -qq "${sources[@]}")
     touch "$cache/src/.fetched"
   fi
-  dir_of() { find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
+  dir_of() { find "$cache/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | awk 'NR == 1'; }
   P="$cache/prefix"
   # Optimised (Release) and without threads: the page is served without the headers they need.
 

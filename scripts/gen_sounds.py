@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Synthesises every sound the game ships: four seamless music loops and the effects.
 
-Only the standard library is used, and every random choice comes from seeded generators, so each run
-writes the same bytes. Run from anywhere: python3 scripts/gen_sounds.py [--out DIR]
+Only the standard library is used for the sound itself, and every random choice comes from seeded
+generators, so each run writes the same bytes. The music and the long effects are written as Ogg
+Vorbis (Debian's oggenc, from vorbis-tools): they are most of the download, and a fourteenth of
+the size that way. Short effects stay WAV, decoded at once and sample-exact.
+Run from anywhere: python3 scripts/gen_sounds.py [--out DIR] [NAME...]
 """
 
 import argparse
@@ -10,8 +13,12 @@ import array
 import math
 import os
 import random
+import shutil
+import subprocess
 import sys
+import tempfile
 import wave
+import zlib
 
 SR = 44100
 TWO_PI = 2.0 * math.pi
@@ -1042,6 +1049,51 @@ def write_wav(path, channels, frames):
         w.writeframes(to_pcm16(inter))
 
 
+# Ogg Vorbis quality (oggenc's -q): 3 is about 110 kbit/s for stereo, transparent for this synthesised
+# music on phone speakers and headphones alike.
+VORBIS_QUALITY = 3
+# Effects at least this long are Ogg too; shorter ones, and the loops an engine or a laser holds
+# (which must join sample-exact), stay WAV.
+LONG_EFFECT_SECONDS = 1.5
+LOOPS = {"engine_loop", "laser_loop"}
+
+
+# Lossy coding overshoots sharp peaks by a fraction of a decibel: what goes in as Ogg keeps its peak
+# this far under full scale (-1.5 dBFS), so that the decoded sound never clips.
+OGG_PEAK = 10.0 ** (-1.5 / 20.0)
+
+
+def write_ogg(path, channels, frames):
+    """The sound as Ogg Vorbis at VORBIS_QUALITY. The stream's serial number comes from the file's
+    name, so that the same sound gives the same bytes."""
+    oggenc = shutil.which("oggenc")
+    if not oggenc:
+        sys.exit("gen_sounds: oggenc is missing (apt-get install vorbis-tools)")
+    chans = frames if channels == 2 else (frames,)
+    peak = max(max(abs(v) for v in c) for c in chans)
+    if peak > OGG_PEAK:
+        k = OGG_PEAK / peak
+        chans = tuple([v * k for v in c] for c in chans)
+        frames = chans if channels == 2 else chans[0]
+    serial = zlib.crc32(os.path.basename(path).encode()) & 0x7FFFFFFF
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "in.wav")
+        write_wav(wav, channels, frames)
+        subprocess.run([oggenc, "-Q", "-q", str(VORBIS_QUALITY), "--serial", str(serial), "-o", path, wav],
+                       check=True)
+
+
+def write_sound(out, name, channels, frames, ogg):
+    """NAME.ogg or NAME.wav in `out`; the other one, left from an earlier choice, is removed (the
+    game loads whichever is there, the Ogg first)."""
+    ext, other = (".ogg", ".wav") if ogg else (".wav", ".ogg")
+    (write_ogg if ogg else write_wav)(os.path.join(out, name + ext), channels, frames)
+    stale = os.path.join(out, name + other)
+    if os.path.exists(stale):
+        os.remove(stale)
+    print("wrote", name + ext)
+
+
 MUSIC = {"music_menu": music_menu, "music_loading": music_loading, "music_gameplay": music_gameplay,
          "music_td": music_td}
 EFFECTS = {"click": fx_click, "coin": fx_coin, "cash": fx_cash, "level_pass": fx_level_pass,
@@ -1065,12 +1117,12 @@ def main():
     wanted = set(args.only)
     for name, make in EFFECTS.items():
         if not wanted or name in wanted:
-            write_wav(os.path.join(args.out, name + ".wav"), 1, make())
-            print("wrote", name + ".wav")
+            frames = make()
+            long_effect = len(frames) >= LONG_EFFECT_SECONDS * SR and name not in LOOPS
+            write_sound(args.out, name, 1, frames, long_effect)
     for name, make in MUSIC.items():
         if not wanted or name in wanted:
-            write_wav(os.path.join(args.out, name + ".wav"), 2, make())
-            print("wrote", name + ".wav")
+            write_sound(args.out, name, 2, make(), True)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libstb-dev libimgui-dev libtinygltf-dev
   libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils xvfb xauth xdotool
   fonts-dejavu-core
-  python3
+  python3 vorbis-tools
 )
 if [ "$web" = 1 ]; then
   packages+=(emscripten binaryen node-acorn dpkg-dev tcl chromium)

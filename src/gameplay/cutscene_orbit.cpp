@@ -35,7 +35,7 @@ void CutsceneOrbit::place() {
     const ks::Input& in = engine().input();
     if (!cam || in.screenWidth() <= 0 || in.screenHeight() <= 0) return;
     const float aspect = static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight());
-    const float halfWide = std::tan(cam->fieldOfView * 0.5f * ks::mathf::Deg2Rad) * aspect;
+    const float halfWide = cam->tanHalfFov(aspect) * aspect;
     const float turn = std::atan(screenShift * halfWide) * ks::mathf::Rad2Deg;
     transform().setRotation(ks::Quaternion::euler(0, turn, 0) * transform().rotation());
 }

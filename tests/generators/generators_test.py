@@ -28,6 +28,7 @@ GENERATORS = {
     "gen_models": ("gen_models.py", ""),
     "gen_showcase_models": ("gen_showcase_models.py", ""),
     "gen_sounds": ("gen_sounds.py", "assets/sounds"),
+    "gen_icons": ("gen_icons.py", "web/icons"),
 }
 # Generators slow enough to run as several processes, each given some of the names it makes (it lists
 # them with --list): gen_sounds synthesises every sample in Python.

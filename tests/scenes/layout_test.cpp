@@ -1,8 +1,8 @@
 // Every screen-space canvas of every shipped scene, laid out by the real layout code at each screen
-// shape we ship for: no two visible interactive elements overlap, nothing visible leaves the screen
-// or its safe edge margin, and every touch target is big enough for a finger. Each panel the game
-// shows and hides (an object under a canvas that starts inactive) is checked as its own screen, with
-// what it holds and nothing of the screens it opens over.
+// shape we ship for, landscape and upright, with and without a phone's safe-area insets: no two visible
+// interactive elements overlap, nothing visible leaves the screen or its safe edge margin, and every touch
+// target is big enough for a finger. Each panel the game shows and hides (an object under a canvas that
+// starts inactive) is checked as its own screen, with what it holds and nothing of the screens it opens over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "engine/app/run_options.h"
 #include "engine/app/runner.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/scene/field_codec.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
@@ -33,13 +34,27 @@
 
 namespace {
 
+// A screen, and the safe-area insets a phone's notch, corners and bars take from it (pixels).
 struct Shape {
     int w, h;
+    ks::Input::Insets insets{};
 };
-constexpr Shape kShapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2340, 1080}, {800, 600}, {1024, 768}};
+constexpr Shape kShapes[] = {
+    {1280, 720},
+    {1920, 1080},
+    {2400, 1080},
+    {2340, 1080},
+    {800, 600},
+    {1024, 768},
+    // Phones held upright: 9:16 and 9:20.
+    {1080, 1920},
+    {1080, 2400},
+    // A phone with a notch and rounded corners, both ways up (48 CSS px at density 2.625).
+    {2400, 1080, {126, 0, 126, 63}},
+    {1080, 2400, {0, 126, 0, 63}}};
 constexpr float kReferenceHeight = 720;
-constexpr float kSafeMargin = 24; // at 720 px of height
-constexpr float kMinTouch = 48;   // at 720 px of height
+constexpr float kSafeMargin = 24; // canvas units: at 720 px of height, or 960 px of width upright
+constexpr float kMinTouch = 48;   // canvas units
 
 // Known, accepted breaks of the rules: scene, element path (a prefix: every element under it), the rule
 // ("overlap", "margin", "touch" or "*"), and why, on one line each.
@@ -148,15 +163,21 @@ std::string fmt(const ks::Rect& r) {
 // The problems of one screen at one shape, one line each.
 void checkScreen(const std::string& scene, const std::vector<Element>& els, Shape shape,
                  const std::string& where, std::vector<std::string>& problems) {
-    const float unit = shape.h / kReferenceHeight;
+    // Pixels per canvas unit: the screen's height over 720, or its width over 960 where that is less.
+    const float unit =
+        std::min(shape.h / kReferenceHeight, shape.w / (kReferenceHeight * ks::kNarrowestAspect));
     const float margin = kSafeMargin * unit - 0.5f, touch = kMinTouch * unit - 0.5f;
-    const std::string at = std::to_string(shape.w) + "x" + std::to_string(shape.h) + " " + where + ": ";
+    const ks::Input::Insets& in = shape.insets;
+    const std::string at = std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                           (in.left + in.top + in.right + in.bottom > 0 ? " with insets" : "") + " " + where +
+                           ": ";
     for (std::size_t i = 0; i < els.size(); ++i) {
         const Element& e = els[i];
         const ks::Rect& r = e.px;
         // Off the screen or into the safe margin; a masked element is held to its mask's rect instead.
         if (!e.mask && !stretchesOverScreen(*e.object) && !excepted(scene, e.path, "margin")) {
-            if (r.x < margin || r.y < margin || r.xMax() > shape.w - margin || r.yMax() > shape.h - margin)
+            if (r.x < in.left + margin || r.y < in.bottom + margin ||
+                r.xMax() > shape.w - in.right - margin || r.yMax() > shape.h - in.top - margin)
                 problems.push_back(at + e.path + " " + fmt(r) + " leaves the screen or its safe margin");
         }
         if (e.interactive && !excepted(scene, e.path, "touch") && (r.w < touch || r.h < touch))
@@ -195,6 +216,7 @@ TEST_P(Layouts, HoldOnEveryScreenShape) {
         auto engine = engineOnShippedAssets();
         ASSERT_TRUE(engine);
         engine->input().setScreenSize(shape.w, shape.h);
+        engine->input().setSafeInsets(shape.insets);
         std::vector<std::string> errors;
         ASSERT_TRUE(engine->scenes().loadNow(scene, errors)) << errors.front();
         engine->frame(1.0 / 60); // the start steps set the screens up as a player first sees them

@@ -10,6 +10,8 @@ import { serve } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const webBuild = process.env.KS_WEB_BUILD || path.join(here, "../../build-web");
+// What a host serves: the site the build lays out (scripts/web_site.mjs).
+export const webSite = path.join(webBuild, "site");
 export const desktopProgram = process.env.KS_DESKTOP || path.join(here, "../../build/kerbside");
 
 export function findChromium() {
@@ -36,9 +38,11 @@ export const allowedConsole = [
   { pattern: /The ScriptProcessorNode is deprecated/, reason: "Debian's SDL2 plays browser sound that way" },
 ];
 
-export async function launch() {
+// Chromium as the tests start it. The strict autoplay policy is a desktop browser's: sound may start
+// only after the player's own gesture (headless chromium's default lets any page play).
+export function chromiumOptions(extraArgs = []) {
   const isRoot = process.getuid?.() === 0;
-  const browser = await chromium.launch({
+  return {
     executablePath: findChromium(),
     headless: true,
     // Chromium will not start as root with its sandbox; only then is it turned off.
@@ -51,12 +55,19 @@ export async function launch() {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      "--autoplay-policy=document-user-activation-required",
+      ...extraArgs,
     ],
-  });
-  const { server, url } = await serve(webBuild, 0);
+  };
+}
+
+export async function launch(extraArgs = []) {
+  const browser = await chromium.launch(chromiumOptions(extraArgs));
+  const { server, url, bytesSent } = await serve(webSite, 0);
   return {
     browser,
     url,
+    bytesSent,
     async close() {
       await browser.close();
       await new Promise((r) => server.close(r));
@@ -140,6 +151,17 @@ export async function targetWhenReady(page, kind, spec, timeout = 60000) {
 }
 export const ELEMENT = 0, HANDLER = 1, OBJECT = 2;
 
+// A UI element's rect on the page, in CSS pixels from the top-left: {x, y, w, h}, or {error}.
+export async function elementRect(page, spec) {
+  return page.evaluate((s) => {
+    const r = JSON.parse(Module.UTF8ToString(Module.ccall("ks_web_rect", "number", ["string"], [s])));
+    if (r.error) return r;
+    const c = Module.canvas.getBoundingClientRect();
+    const kx = c.width / r.width, ky = c.height / r.height;
+    return { x: c.left + r.x * kx, y: c.top + (r.height - r.y - r.h) * ky, w: r.w * kx, h: r.h * ky };
+  }, spec);
+}
+
 // The game's drawing size in pixels and the canvas's size on the page in CSS pixels.
 export async function screenSize(page) {
   return page.evaluate(() => {
@@ -183,9 +205,54 @@ export async function touchSession(page) {
   };
 }
 
-export function unexpectedConsole(lines) {
+export function unexpectedConsole(lines, alsoAllowed = []) {
   return lines.filter((l) => (l.type === "error" || l.type === "warning") &&
-    !allowedConsole.some((a) => a.pattern.test(l.text)));
+    !allowedConsole.some((a) => a.pattern.test(l.text)) && !alsoAllowed.some((p) => p.test(l.text)));
+}
+
+// A phone, as chromium's device emulation makes one: the screen in CSS pixels, its density, touch
+// and the mobile viewport. Both ways up.
+export const PHONE = { portrait: { width: 412, height: 915 }, landscape: { width: 915, height: 412 } };
+export const PHONE_SCALE = 2.625;
+export function phoneContext(env, shape, extra = {}) {
+  return env.browser.newContext({ viewport: shape, screen: shape, deviceScaleFactor: PHONE_SCALE, isMobile: true,
+    hasTouch: true, ...extra });
+}
+
+// Runs `expression` in the page through the DevTools protocol without it counting as a user gesture
+// (playwright's own evaluate calls do count, which would let sound start without the player).
+const quietSessions = new WeakMap();
+export async function quietly(page, expression) {
+  let cdp = quietSessions.get(page);
+  if (!cdp) {
+    cdp = await page.context().newCDPSession(page);
+    quietSessions.set(page, cdp);
+  }
+  const r = await cdp.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+export async function quietlyUntil(page, expression, what, timeout = 120000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await quietly(page, expression);
+      if (last) return last;
+    } catch (e) {
+      last = e.message;
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+}
+
+// A tap: one finger down and up through the DevTools protocol, as a phone's touch screen sends it.
+export async function tap(page, p, holdMs = 60) {
+  const touch = await touchSession(page);
+  await touch.down(1, p);
+  await new Promise((r) => setTimeout(r, holdMs));
+  await touch.up(1);
 }
 
 export function desktopScreenshot(scene, frames, out, width = 1280, height = 720) {

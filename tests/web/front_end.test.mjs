@@ -59,6 +59,20 @@ test("a click on START reaches the main menu, and PLAY a level", async () => {
   await page.context().close();
 });
 
+test("EXIT, then YES, leads back to the title screen, which goes on running", async () => {
+  const { page, consoleLines } = await openGame(env, "?scene=MainMenu");
+  await until(page, (d) => d.scene === "MainMenu" && d.frame >= 5, "the main menu");
+  await click(page, await targetWhenReady(page, HANDLER, "Mainmenu.exitbtn"));
+  await click(page, await targetWhenReady(page, HANDLER, "Mainmenu.exityes"));
+  const title = await until(page, (d) => d.scene === "Boot", "the title screen after EXIT", 60000);
+  await until(page, (d) => d.scene === "Boot" && d.frame > title.frame + 10, "the title screen's frames going on");
+  assert.equal(await page.evaluate(() => Module.ksExitCode), null, "the program did not end");
+  await click(page, await targetWhenReady(page, HANDLER, "MAinMenu.LoadGame"));
+  await until(page, (d) => d.scene === "MainMenu", "the main menu again", 90000);
+  assert.deepEqual(unexpectedConsole(consoleLines), []);
+  await page.context().close();
+});
+
 test("on a high-density screen the game draws every device pixel, and follows a turn to portrait", async () => {
   const { page, consoleLines } = await openGame(env, "", { width: 800, height: 600, scale: 2 });
   await until(page, (d) => d.scene === "Boot" && d.frame >= 5, "the title screen");

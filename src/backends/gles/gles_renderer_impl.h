@@ -83,8 +83,12 @@ private:
     void fail(std::string message);
     void checkGl(const char* where);
     // The per-frame check after each pass. In a browser every glGetError waits for the GPU process to
-    // finish all the work sent before it, which stops the page's frame from overlapping the drawing of
-    // the one before (a third of a software-rendered frame), so there it runs once a second.
+    // finish all the work sent before it: that frame stalls for tens of milliseconds. So the release
+    // browser build has no periodic check (the checks at start-up and on creating a resource stay), and
+    // a debug browser build checks once a second.
+#if defined(__EMSCRIPTEN__) && defined(NDEBUG)
+    void checkGlAfterPass(const char*) {}
+#else
     void checkGlAfterPass(const char* where) {
         if (frameSerial_ % kFramesPerCheck == 0) checkGl(where);
     }
@@ -92,6 +96,7 @@ private:
     static constexpr unsigned kFramesPerCheck = 60;
 #else
     static constexpr unsigned kFramesPerCheck = 1;
+#endif
 #endif
     unsigned frameSerial_ = 0;
     const GpuMesh* mesh(MeshId id) const;

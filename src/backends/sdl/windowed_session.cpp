@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "engine/app/output_file.h"
-#include "engine/app/runner.h"
-#include "engine/app/script_player.h"
 #include "backends/gles/gles_renderer.h"
 #include "backends/sdl/sdl_mixer_device.h"
 #include "backends/sdl/sdl_window.h"
+#include "engine/app/output_file.h"
+#include "engine/app/runner.h"
+#include "engine/app/script_player.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
@@ -148,7 +148,15 @@ bool WindowedSession::frame() {
         over_ = true;
     }
     window_->swap();
-    if (engine.app().quitRequested()) over_ = true;
+    if (engine.app().quitRequested()) {
+        if (quitToTitle_) {
+            engine.app().clearQuit();
+            engine.time().setTimeScale(1);
+            engine.scenes().load(0);
+        } else {
+            over_ = true;
+        }
+    }
     return !over_;
 }
 

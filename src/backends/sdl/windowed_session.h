@@ -35,6 +35,10 @@ public:
     // Writes the recording when asked for; the run's exit code.
     int finish();
 
+    // Where a quit leads: the end of the run (the desktop), or back to the title screen, the first scene
+    // of the build list, at time scale 1 (a browser page, which a program cannot close).
+    void setQuitToTitle(bool on) { quitToTitle_ = on; }
+
     Engine& engine() { return *engine_; }
     SdlWindow& window() { return *window_; }
     std::uint64_t frameNumber() const { return frame_; }
@@ -56,6 +60,7 @@ private:
     std::uint64_t frame_ = 0;
     int exitCode_ = kExitOk;
     bool over_ = false;
+    bool quitToTitle_ = false;
 };
 
 } // namespace ks

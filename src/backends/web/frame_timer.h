@@ -32,6 +32,9 @@ public:
         std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
         return v[v.size() / 2];
     }
+    static double max(const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    }
     static double mean(const std::vector<double>& v) {
         double sum = 0;
         for (double x : v)

@@ -8,17 +8,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/script_targets.h"
-#include "engine/app/state_dump.h"
-#include "engine/app/windowed.h"
 #include "backends/sdl/sdl_mixer_device.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/windowed_session.h"
 #include "backends/sqlite/sqlite_pref_store.h"
 #include "backends/web/frame_timer.h"
+#include "engine/app/application.h"
+#include "engine/app/script_targets.h"
+#include "engine/app/state_dump.h"
+#include "engine/app/windowed.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/input/input_event.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/sound/audio_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace ks {
 
@@ -31,7 +36,9 @@ constexpr const char* kSaves = "/saves/prefs.sqlite";
 std::unique_ptr<WindowedSession> session;
 FrameTimer timer;
 bool soundStarted = false;
-int backPending = 0; // frames left of a back press: 2 press, 1 release
+int backPending = 0;    // frames left of a back press: 2 press, 1 release
+Input::Insets insets;   // the screen's safe area, in the canvas's pixels, as the page last gave it
+std::string sceneShown; // the scene the page was last told of
 
 void backKey() {
     if (backPending == 0) return;
@@ -42,12 +49,28 @@ void backKey() {
     --backPending;
 }
 
+// The page shows its full-screen offer on some screens and turns the phone for others.
+void tellScene() {
+    const std::string& name = session->engine().scenes().activeSceneName();
+    if (name == sceneShown) return;
+    sceneShown = name;
+    EM_ASM(
+        {
+            if (Module.ksScene) Module.ksScene(UTF8ToString($0));
+        },
+        name.c_str());
+}
+
 void frame() {
     const double start = emscripten_get_now();
     backKey();
+    session->engine().input().setSafeInsets(insets);
     const bool more = session->frame();
     timer.add(start, emscripten_get_now());
-    if (more) return;
+    if (more) {
+        tellScene();
+        return;
+    }
     emscripten_cancel_main_loop();
     const int code = session->finish();
     // The store's last writes, then the page learns the run is over (a test waits for it).
@@ -75,6 +98,10 @@ int runWindowed(const RunOptions& given) {
             code);
         return code;
     }
+    // A page cannot close itself: EXIT and QUIT lead back to the title.
+    session->setQuitToTitle(true);
+    // The page found the browser's storage refused (a cross-site frame, a private mode that denies it).
+    if (EM_ASM_INT({ return Module.ksSavesDenied ? 1 : 0; })) session->engine().app().setSavesKept(false);
     if (auto* store = dynamic_cast<SqlitePrefStore*>(&session->engine().prefs())) {
         // A durable write reaches the in-memory file at once; the page copies it to IndexedDB soon after.
         store->setCommitListener([] {
@@ -82,8 +109,10 @@ int runWindowed(const RunOptions& given) {
                 if (Module.ksSaveSoon) Module.ksSaveSoon();
             });
         });
-        if (!store->persistent())
+        if (!store->persistent()) {
             session->engine().log().warning("prefs: " + o.prefs + " is not writable; saves last this visit");
+            session->engine().app().setSavesKept(false);
+        }
     }
     // A store moved aside on opening changed the folder too.
     EM_ASM({
@@ -144,6 +173,40 @@ EMSCRIPTEN_KEEPALIVE const char* ks_web_target(int kind, const char* spec) {
     return text.c_str();
 }
 
+// A UI element's rect on the screen, {"x", "y", "w", "h"} in the game's pixels (origin bottom-left) with
+// the screen's "width" and "height", or {"error"}: for tests that check what covers what.
+EMSCRIPTEN_KEEPALIVE const char* ks_web_rect(const char* path) {
+    static std::string text;
+    nlohmann::json j;
+    ks::SceneObject* o = ks::session ? ks::session->engine().findByPath(path) : nullptr;
+    ks::RectTransform* r = o ? o->getComponent<ks::RectTransform>() : nullptr;
+    if (!r || !o->activeInHierarchy()) {
+        j = {{"error", std::string("no active UI element at \"") + path + "\""}};
+    } else {
+        if (auto* ui = ks::session->engine().subsystem<ks::UiSystem>()) ui->forceLayout();
+        const ks::Rect px = r->screenRect();
+        j = {{"x", px.x},
+             {"y", px.y},
+             {"w", px.w},
+             {"h", px.h},
+             {"width", ks::session->window().width()},
+             {"height", ks::session->window().height()}};
+    }
+    text = j.dump();
+    return text.c_str();
+}
+
+// The screen's safe-area insets in the canvas's pixels (left, top, right, bottom): the UI keeps its
+// touch controls and HUD out of a notch or a rounded corner.
+EMSCRIPTEN_KEEPALIVE void ks_web_set_insets(float left, float top, float right, float bottom) {
+    ks::insets = {left, top, right, bottom};
+}
+
+// The page learnt that the browser refuses its storage: the title stops promising saves.
+EMSCRIPTEN_KEEPALIVE void ks_web_saves_refused() {
+    if (ks::session) ks::session->engine().app().setSavesKept(false);
+}
+
 // The page's back navigation: Escape, the game's back key, pressed on this frame and released on the next.
 EMSCRIPTEN_KEEPALIVE void ks_web_back() {
     ks::backPending = 2;
@@ -160,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE const char* ks_web_bench_report() {
     nlohmann::json j = {{"frames", ks::timer.count()},
                         {"interval_mean_ms", ks::FrameTimer::mean(ks::timer.intervals())},
                         {"interval_median_ms", ks::FrameTimer::median(ks::timer.intervals())},
+                        {"interval_max_ms", ks::FrameTimer::max(ks::timer.intervals())},
                         {"busy_mean_ms", ks::FrameTimer::mean(ks::timer.busy())},
                         {"busy_median_ms", ks::FrameTimer::median(ks::timer.busy())}};
     text = j.dump();

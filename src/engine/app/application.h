@@ -17,6 +17,12 @@ public:
     Application& operator=(const Application&) = delete;
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A host that cannot end the program (a browser page) takes the request and carries on.
+    void clearQuit() { quitRequested_ = false; }
+    // Whether what the game saves outlives this run: false where the host keeps no saves (a browser
+    // that denies the page its storage, a preference file that would not open). The title says so.
+    bool savesKept() const { return savesKept_; }
+    void setSavesKept(bool kept) { savesKept_ = kept; }
     // Opens an http: or https: address in the system browser (the opener "xdg-open", found on PATH),
     // started without a shell. Anything else is refused with a warning. Returns false, with one
     // warning, also when the opener cannot be started.
@@ -31,6 +37,7 @@ private:
     Log& log_;
     bool headless_;
     bool quitRequested_ = false;
+    bool savesKept_ = true;
     std::vector<std::string> opened_;
     struct Opener {
         pid_t pid;

@@ -40,6 +40,16 @@ std::vector<AxisConfig> Input::defaultAxes() {
     return a;
 }
 
+void Input::setSafeInsets(Insets in) {
+    // A side never takes more than a third of the screen: a wrong reading must not squeeze the UI away.
+    auto side = [](float v, int extent) {
+        if (!std::isfinite(v) || v < 0) return 0.0f;
+        return std::min(v, static_cast<float>(extent) / 3.0f);
+    };
+    insets_ = {side(in.left, width_), side(in.top, height_), side(in.right, width_),
+               side(in.bottom, height_)};
+}
+
 void Input::setAxes(std::vector<AxisConfig> axes) {
     configs_ = std::move(axes);
     states_.assign(configs_.size(), {});

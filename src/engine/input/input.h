@@ -78,6 +78,15 @@ public:
         if (!pointerSeen_) pointer_ = lastPointer_ = {w * 0.5f, h * 0.5f};
     }
 
+    // The screen's safe area: pixels at each edge that a notch, a rounded corner or the system's bars
+    // may cover (a phone's safe-area insets). The UI keeps its content inside; backdrops still fill the
+    // whole screen.
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    const Insets& safeInsets() const { return insets_; }
+    void setSafeInsets(Insets insets);
+
     void setLog(Log* log) { log_ = log; }
     // Pointer events delivered by the engine this frame (read by the event system).
     const std::vector<InputEvent>& frameEvents() const { return frameEvents_; }
@@ -107,6 +116,7 @@ private:
     std::vector<AxisState> states_;
     std::map<std::string, float, std::less<>> overrides_;
     int width_ = 1280, height_ = 720;
+    Insets insets_;
     Log* log_ = nullptr;
     mutable std::vector<std::string> warned_;
 };

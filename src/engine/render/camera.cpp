@@ -52,12 +52,31 @@ Matrix4 Camera::viewMatrix() const {
     return Matrix4::trs(transform().position(), transform().rotation(), Vector3::one()).inverse();
 }
 
+// How much taller a whole-screen view narrower than 4:3 is made, so that it is as wide as a 4:3 one. A
+// view into a texture or a part of the screen keeps the shape it was made for (the minimap).
+float Camera::narrowWidening(float a) const {
+    constexpr float kNarrowest = 4.0f / 3.0f;
+    const bool wholeScreen = targetTexture.empty() && viewportPosition.x <= 0 && viewportPosition.y <= 0 &&
+                             viewportSize.x >= 1 && viewportSize.y >= 1;
+    return wholeScreen && a > 0 && a < kNarrowest ? kNarrowest / a : 1.0f;
+}
+
+float Camera::tanHalfFov(float a) const {
+    return std::tan(fieldOfView * 0.5f * mathf::Deg2Rad) * narrowWidening(a);
+}
+
+float Camera::viewHalfHeight(float a) const {
+    return orthographicSize * narrowWidening(a);
+}
+
 Matrix4 Camera::projectionMatrix(int sw, int sh) const {
     float a = aspect(sw, sh);
-    if (orthographic)
-        return Matrix4::orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                                     orthographicSize, nearClipPlane, farClipPlane);
-    return Matrix4::perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+    if (orthographic) {
+        const float half = viewHalfHeight(a);
+        return Matrix4::orthographic(-half * a, half * a, -half, half, nearClipPlane, farClipPlane);
+    }
+    const float fov = 2.0f * std::atan(tanHalfFov(a)) * mathf::Rad2Deg;
+    return Matrix4::perspective(fov, a, nearClipPlane, farClipPlane);
 }
 
 Ray Camera::screenPointToRay(Vector2 p) const {
@@ -69,12 +88,12 @@ Ray Camera::screenPointToRay(Vector2 p) const {
     const Transform& t = transform();
     if (orthographic) {
         float a = h > 0 ? w / h : 1;
-        Vector3 origin =
-            t.position() + t.right() * (nx * orthographicSize * a) + t.up() * (ny * orthographicSize);
+        const float half = viewHalfHeight(a);
+        Vector3 origin = t.position() + t.right() * (nx * half * a) + t.up() * (ny * half);
         return {origin, t.forward()};
     }
-    float tanHalf = std::tan(fieldOfView * 0.5f * mathf::Deg2Rad);
     float a = h > 0 ? w / h : 1;
+    float tanHalf = tanHalfFov(a);
     Vector3 local{nx * tanHalf * a, ny * tanHalf, 1};
     return {t.position(), (t.rotation() * local).normalized()};
 }
@@ -87,10 +106,11 @@ Vector3 Camera::worldToScreenPoint(Vector3 world) const {
     float a = h > 0 ? w / h : 1;
     float nx, ny;
     if (orthographic) {
-        nx = local.x / (orthographicSize * a);
-        ny = local.y / orthographicSize;
+        const float half = viewHalfHeight(a);
+        nx = local.x / (half * a);
+        ny = local.y / half;
     } else {
-        float tanHalf = std::tan(fieldOfView * 0.5f * mathf::Deg2Rad);
+        float tanHalf = tanHalfFov(a);
         float z = std::fabs(local.z) > 1e-6f ? local.z : 1e-6f;
         nx = local.x / (z * tanHalf * a);
         ny = local.y / (z * tanHalf);

@@ -28,6 +28,10 @@ public:
     // draws the sun's shadow map again.
     bool drawShadows = true;
 
+private:
+    float narrowWidening(float aspect) const;
+
+public:
     static Camera* main(const Engine& engine);
 
     void onEnable() override;
@@ -36,6 +40,11 @@ public:
     // Pixel rect of the viewport on a screen of the given size.
     void pixelRect(int screenW, int screenH, float& x, float& y, float& w, float& h) const;
     float aspect(int screenW, int screenH) const;
+    // The tangent of half the vertical view drawn at `aspect` (width over height), and for an
+    // orthographic camera half the view height. A view narrower than 4:3 (a phone held upright) is
+    // widened to show at least what a 4:3 one shows across, so that what a scene frames stays in view.
+    float tanHalfFov(float aspect) const;
+    float viewHalfHeight(float aspect) const;
     Matrix4 viewMatrix() const;
     Matrix4 projectionMatrix(int screenW, int screenH) const;
     // Screen points are pixels from the bottom-left of the screen (the input service's screen size).

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -187,6 +189,23 @@ void write(const Node& n, std::string& indent, std::string& out) {
     out += n.kind == Node::Array ? ']' : '}';
 }
 
+// The shortest scientific digits that read back as v. The browser build's C++ library (emscripten
+// 3.1.6's libc++) has no floating-point to_chars: there the shortest of the correctly rounded
+// printf forms that reads back as v stands in for it.
+std::string_view shortestScientific(double v, char* buf, std::size_t size) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    auto r = std::to_chars(buf, buf + size, v, std::chars_format::scientific);
+    return {buf, static_cast<std::size_t>(r.ptr - buf)};
+#else
+    int n = 0;
+    for (int precision = 0; precision <= 17; ++precision) {
+        n = std::snprintf(buf, size, "%.*e", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return {buf, n > 0 ? static_cast<std::size_t>(n) : 0};
+#endif
+}
+
 } // namespace
 
 std::string shortestNumberText(double v) {
@@ -194,8 +213,7 @@ std::string shortestNumberText(double v) {
     // repr lays them out: fixed notation while the point falls within 16 digits of the first digit and
     // no more than four places after it, else d.ddde+XX.
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    std::string_view sci = shortestScientific(v, buf, sizeof buf);
     std::string out;
     if (!sci.empty() && sci[0] == '-') {
         out += '-';

@@ -11,7 +11,7 @@ namespace ks {
 // A loaded sound, shared by every source that plays it. Clips never change once loaded.
 using AudioClipRef = std::shared_ptr<const ClipData>;
 
-// In a scene a clip is its name: assets/sounds/NAME.wav. A clip that does not load is refused.
+// In a scene a clip is its name: assets/sounds/NAME.ogg or NAME.wav. A clip that does not load is refused.
 template <> struct FieldCodec<AudioClipRef> {
     static constexpr const char* name = "audio clip";
     static void read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx);

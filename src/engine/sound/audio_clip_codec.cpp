@@ -6,7 +6,7 @@
 namespace ks {
 
 void FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx) {
-    if (!j.is_string()) return ctx.error("expected a clip name (a file in sounds/ without .wav)");
+    if (!j.is_string()) return ctx.error("expected a clip name (a file in sounds/ without .ogg or .wav)");
     std::string name = j.get<std::string>();
     std::string error;
     AudioClipRef clip;
@@ -14,7 +14,7 @@ void FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& v, Lo
         clip = audio->clip(name, error);
     } else if (SceneManager::validName(name)) {
         // An engine without the audio service (some tests) still checks and reads the clip.
-        if (auto data = loadWav(ctx.engine().assets() / "sounds" / (name + ".wav"), error))
+        if (auto data = loadClip(ctx.engine().assets() / "sounds", name, error))
             clip = std::make_shared<const ClipData>(std::move(*data));
     } else {
         error = "\"" + name + "\" is not a clip name";

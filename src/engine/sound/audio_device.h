@@ -25,6 +25,12 @@ struct ClipData {
 // Reads 8- or 16-bit PCM or 32-bit float WAV, mono or stereo. The clip is named after the file's stem.
 // On failure returns nothing and sets `error` to one line naming the file and the place.
 std::optional<ClipData> loadWav(const std::filesystem::path& path, std::string& error);
+// Reads an Ogg Vorbis file, mono or stereo, decoded whole; the same contract as loadWav.
+std::optional<ClipData> loadOggVorbis(const std::filesystem::path& path, std::string& error);
+// The clip NAME in the sounds folder `dir`: NAME.ogg when there is one (music and long effects, small
+// to download), else NAME.wav.
+std::optional<ClipData> loadClip(const std::filesystem::path& dir, const std::string& name,
+                                 std::string& error);
 
 // The sound output the audio service drives: one voice per audio source. Voice ids that were never
 // created (or were destroyed) are ignored, so a stale id cannot take the process down.

@@ -62,7 +62,7 @@ AudioClipRef AudioSystem::clip(const std::string& name, std::string& error) {
         error = "\"" + name + "\" is not a clip name";
         return nullptr;
     }
-    auto data = loadWav(engine_.assets() / "sounds" / (name + ".wav"), error);
+    auto data = loadClip(engine_.assets() / "sounds", name, error);
     if (!data) return nullptr;
     AudioClipRef c = std::make_shared<const ClipData>(std::move(*data));
     clips_.emplace(name, c);

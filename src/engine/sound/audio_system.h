@@ -37,7 +37,7 @@ public:
     void setDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& device() { return *device_; }
 
-    // assets/sounds/NAME.wav, loaded once. Null and a one-line error when it does not load.
+    // assets/sounds/NAME.ogg or NAME.wav, loaded once. Null and a one-line error when it does not load.
     AudioClipRef clip(const std::string& name, std::string& error);
 
     void setListenerVolume(float volume);

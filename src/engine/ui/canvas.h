@@ -8,7 +8,10 @@ namespace ks {
 
 // The root of a UI tree. A screen-space canvas covers the screen and scales its reference resolution
 // to the window ("match width or height": 0 follows the width, 1 the height, between them a blend in
-// log space); a world-space canvas is a rect standing in the scene, one canvas unit being
+// log space), but never to fewer than the 4:3 width of its reference height in canvas units across the
+// screen: a portrait screen is as wide as a 4:3 one and taller. Backdrops and containers that stretch
+// over the whole screen fill it; whatever is placed in them keeps inside the screen's safe area (see
+// uilayout::parentArea). A world-space canvas is a rect standing in the scene, one canvas unit being
 // `worldUnitsPerPixel` world units, drawn and hit through the main camera.
 class Canvas : public Component {
 public:
@@ -26,6 +29,8 @@ public:
     float unitScale() const { return worldSpace() ? worldUnitsPerPixel : 1.0f; }
     // The canvas's own rect, relative to its pivot, in canvas units.
     Rect rootRect() const;
+    // The root rect less the screen's safe-area insets (the whole root rect on a world-space canvas).
+    Rect safeRect() const;
     // This canvas is a root: no canvas above it (nested canvases draw as part of their root).
     bool isRoot() const;
 
@@ -35,7 +40,12 @@ public:
     void onDisable() override;
 };
 
+// The narrowest shape screens are laid out for (docs/style.md): 4:3.
+inline constexpr float kNarrowestAspect = 4.0f / 3.0f;
+
 // Pixels per canvas unit for a screen of w x h.
 float canvasScale(Vector2 referenceResolution, float match, int w, int h);
+// True for a rect anchored to stretch over its parent's whole width and height, edge to edge.
+bool stretchesOverParent(const SceneObject& o);
 
 } // namespace ks

@@ -44,7 +44,21 @@ Rect rectOf(const SceneObject& o) {
     if (Canvas* c = rootCanvasOn(o)) return c->rootRect();
     const SceneObject* parent = o.parent();
     Rect pr = parent ? rectOf(*parent) : Rect{};
-    return rectIn(valuesOf(o), pr);
+    return rectIn(valuesOf(o), parent ? parentArea(o, pr) : pr);
+}
+
+Rect parentArea(const SceneObject& child, const Rect& parentRect) {
+    const SceneObject* p = child.parent();
+    if (!p || stretchesOverParent(child)) return parentRect;
+    Canvas* canvas = nullptr;
+    for (const SceneObject* q = p; q; q = q->parent()) {
+        if ((canvas = rootCanvasOn(*q))) break;
+        if (!stretchesOverParent(*q)) return parentRect;
+    }
+    if (!canvas || canvas->worldSpace()) return parentRect;
+    // The parent covers the canvas: its rect is the canvas's, moved to the parent's own pivot.
+    const Rect root = canvas->rootRect(), safe = canvas->safeRect();
+    return {safe.x + (parentRect.x - root.x), safe.y + (parentRect.y - root.y), safe.w, safe.h};
 }
 
 void syncOne(SceneObject& o, const Rect& parentRect, float unit) {
@@ -62,8 +76,9 @@ void syncChain(SceneObject& o) {
     float unit = canvas->unitScale();
     Rect parentRect = canvas->rootRect();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        syncOne(**it, parentRect, unit);
-        parentRect = rectIn(valuesOf(**it), parentRect);
+        const Rect area = parentArea(**it, parentRect);
+        syncOne(**it, area, unit);
+        parentRect = rectIn(valuesOf(**it), area);
     }
 }
 

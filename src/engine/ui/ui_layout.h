@@ -29,6 +29,10 @@ Rect rectIn(const RectValues& v, const Rect& parent);
 Vector2 pivotIn(const RectValues& v, const Rect& parent);
 // An object's own rect, relative to its pivot, in canvas units.
 Rect rectOf(const SceneObject& o);
+// The rect `child` is laid out in, given its parent's rect: the parent's, except where the parent
+// covers the whole screen (a screen canvas, or a container stretched edge to edge over one): a child
+// that does not itself stretch edge to edge then keeps inside the screen's safe area.
+Rect parentArea(const SceneObject& child, const Rect& parentRect);
 // Sets an object's localPosition x, y (and its parents', up to the canvas) from its rect fields.
 void syncChain(SceneObject& o);
 // Sets one object's localPosition from its rect fields, given its parent's rect and the canvas unit.

@@ -89,8 +89,10 @@ void UiSystem::layoutTree(SceneObject& parent, const Rect& parentRect, float uni
     for (Transform* ch : children) {
         SceneObject& o = ch->sceneObject();
         if (!o.activeInHierarchy()) continue;
-        uilayout::syncOne(o, parentRect, unit);
-        layoutTree(o, uilayout::rectIn(uilayout::valuesOf(o), parentRect), unit);
+        // What is placed on the whole screen keeps to its safe area.
+        const Rect area = uilayout::parentArea(o, parentRect);
+        uilayout::syncOne(o, area, unit);
+        layoutTree(o, uilayout::rectIn(uilayout::valuesOf(o), area), unit);
     }
 }
 

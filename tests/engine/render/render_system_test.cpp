@@ -1,6 +1,7 @@
 // What the render system hands a renderer, built headless from a scene; and the curves and cameras it uses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,35 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
     // The centre of the screen looks straight ahead.
     ks::Ray c = cam.screenPointToRay({640, 360});
     EXPECT_TRUE(ks::Vector3::approxEqual(c.direction, o.transform().forward(), 1e-4f));
+}
+
+// Upright, a camera that fills the screen shows as much across as on a 4:3 screen: a point at the edge
+// of a 4:3 view is at the edge of the narrow one too, and the projection agrees with the screen points.
+// A view into a texture (the minimap) keeps its own shape.
+TEST(Camera, ANarrowScreenShowsAtLeastWhatA4By3OneShowsAcross) {
+    kstest::TempAssets assets;
+    auto engine = kstest::makeEngine(assets);
+    auto& o = engine->createObject("Cam");
+    o.setTag("MainCamera");
+    auto& cam = o.addComponent<ks::Camera>();
+    auto edgeX = [&](int w, int h) {
+        engine->input().setScreenSize(w, h);
+        // The point the 4:3 view has at its right edge, 10 units ahead.
+        const float halfWide = std::tan(30.0f * ks::mathf::Deg2Rad) * (4.0f / 3.0f) * 10.0f;
+        return cam.worldToScreenPoint({halfWide, 0, 10}).x / static_cast<float>(w);
+    };
+    EXPECT_NEAR(edgeX(960, 720), 1.0f, 1e-4f);
+    EXPECT_NEAR(edgeX(720, 1280), 1.0f, 1e-4f) << "9:16 upright";
+    EXPECT_NEAR(edgeX(1080, 2400), 1.0f, 1e-4f) << "9:20 upright";
+    EXPECT_LT(edgeX(1280, 720), 1.0f) << "wider screens show more";
+    EXPECT_FLOAT_EQ(cam.tanHalfFov(16.0f / 9.0f), std::tan(30.0f * ks::mathf::Deg2Rad));
+    // The drawn projection is the one the screen points use.
+    engine->input().setScreenSize(720, 1280);
+    const ks::Matrix4 p = cam.projectionMatrix(720, 1280);
+    const ks::Vector3 ndc = p.multiplyPoint({0, cam.tanHalfFov(0.5625f) * 10.0f, 10});
+    EXPECT_NEAR(std::fabs(ndc.y), 1.0f, 1e-3f);
+    cam.targetTexture = "minimap";
+    EXPECT_FLOAT_EQ(cam.tanHalfFov(0.5f), std::tan(30.0f * ks::mathf::Deg2Rad));
 }
 
 TEST(Camera, TheLiveCameraListMatchesASearchOfTheSceneThroughEveryChange) {

@@ -1,5 +1,6 @@
 // Layout: canvas scaling, anchors, world positions for conversions, layout groups, scroll bounds,
 // fill amounts and what is drawn.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/horizontal_layout_group.h"
@@ -34,8 +35,9 @@ TEST_F(UiLayout, AButtonAnchoredBottomRightStaysInTheBottomRightOnAnyScreen) {
     for (Size sz : sizes) {
         log().clear();
         scene(objects, sz.w, sz.h);
-        // Matching width and height equally scales by the geometric mean of the two ratios.
-        const float s = std::sqrt(sz.w / 1280.0f * sz.h / 720.0f);
+        // Matching width and height equally scales by the geometric mean of the two ratios, but never to
+        // a canvas narrower than 4:3 (960 units at the 720 of the reference): upright, it fits the width.
+        const float s = std::min(std::sqrt(sz.w / 1280.0f * sz.h / 720.0f), sz.w / 960.0f);
         ks::Rect r = object("Canvas/Corner").getComponent<ks::RectTransform>()->screenRect();
         EXPECT_NEAR(r.xMax(), sz.w - 20 * s, 1e-2) << sz.w << "x" << sz.h;
         EXPECT_NEAR(r.y, 20 * s, 1e-2);

@@ -122,7 +122,7 @@ protected:
 
 TEST_F(MixerRecording, PlayingMusicRecordsSoundOnBothSides) {
     std::string error;
-    const auto music = loadWav(fs::path(KS_SOURCE_ASSETS) / "sounds" / "music_menu.wav", error);
+    const auto music = loadClip(fs::path(KS_SOURCE_ASSETS) / "sounds", "music_menu", error);
     ASSERT_TRUE(music) << error;
     const int voice = device_->createVoice();
     device_->play(voice, *music, true, 1.0f, 0.0f);

@@ -217,10 +217,12 @@ TEST(ShippedSounds, EveryFileLoadsWithTheShapeItsUseNeeds) {
         "sell",        "countdown_tick", "door",           "forklift_hydraulic"};
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(fs::path(KS_SOURCE_ASSETS) / "sounds")) {
-        if (entry.path().extension() != ".wav") continue;
+        // Music and long effects ship as Ogg Vorbis, the rest as WAV; each is held to the same shape.
+        const bool ogg = entry.path().extension() == ".ogg";
+        if (!ogg && entry.path().extension() != ".wav") continue;
         SCOPED_TRACE(entry.path().string());
         std::string error;
-        const auto clip = loadWav(entry.path(), error);
+        const auto clip = ogg ? loadOggVorbis(entry.path(), error) : loadWav(entry.path(), error);
         ASSERT_TRUE(clip) << error;
         found.insert(clip->name);
         EXPECT_EQ(clip->sampleRate, 44100);
@@ -260,7 +262,7 @@ TEST(ShippedSounds, EveryFileLoadsWithTheShapeItsUseNeeds) {
         }
     }
     for (const auto& name : required)
-        EXPECT_TRUE(found.count(name)) << name << ".wav missing";
+        EXPECT_TRUE(found.count(name)) << name << " (.ogg or .wav) missing";
 }
 
 } // namespace

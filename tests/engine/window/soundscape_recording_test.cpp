@@ -257,7 +257,7 @@ TEST_F(SoundscapeRecording, MenuDrivePauseAndCompleteMixWithoutClippingAndTheEng
     // While the pause panel is up, taking the music out of the recording leaves (near) nothing: the
     // engine is silent. Driving before it, the same leaves the engine plainly heard.
     std::string loadError;
-    const auto clip = loadWav(fs::path(KS_SOURCE_ASSETS) / "sounds" / (musicClip + ".wav"), loadError);
+    const auto clip = loadClip(fs::path(KS_SOURCE_ASSETS) / "sounds", musicClip, loadError);
     ASSERT_TRUE(clip) << loadError;
     const Samples mixed = asMixed(*clip);
     // From a second in: the pause button's click over the engine and the music may have set the limiter
