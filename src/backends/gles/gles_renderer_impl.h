@@ -131,7 +131,8 @@ private:
     void clearView(const CameraView& camera, const Target& target);
     void sortVisible(const ViewState& view, const Frustum& frustum, std::vector<Visible>& opaque,
                      std::vector<Visible>& blended);
-    void drawVisible(const ViewState& view, const std::vector<Visible>& opaque, const std::vector<Visible>& blended);
+    void drawVisible(const ViewState& view, const std::vector<Visible>& opaque,
+                     const std::vector<Visible>& blended);
 
     // Anti-aliasing. With a multisampled screen the views draw straight to it; otherwise they draw into
     // an offscreen picture of the screen's size, which finishScene turns into the screen with the FXAA

@@ -93,8 +93,10 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
     withIndices.indices = indices;
     const std::vector<Vector3> normals = m.normals.empty() ? computeNormals(withIndices) : m.normals;
 
-    if ((!m.colors.empty() && m.colors.size() != count) || (!m.surfaces.empty() && m.surfaces.size() != count)) {
-        fail("uploadMesh: the vertex colours or surfaces do not match the " + std::to_string(count) + " vertices");
+    if ((!m.colors.empty() && m.colors.size() != count) ||
+        (!m.surfaces.empty() && m.surfaces.size() != count)) {
+        fail("uploadMesh: the vertex colours or surfaces do not match the " + std::to_string(count) +
+             " vertices");
         return 0;
     }
     // A model's mesh carries its materials in each vertex; a primitive's vertices leave them to the

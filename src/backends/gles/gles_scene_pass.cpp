@@ -492,8 +492,8 @@ void GlesRenderer::drawShadows(ViewState& view, const Frustum& frustum) {
         spheres.push_back(transformSphere(m->bounds, item.model));
     }
     if (casters.empty() || !ensureShadowMap()) return;
-    view.shadow =
-        fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance, shadowResolution_, spheres);
+    view.shadow = fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance,
+                            shadowResolution_, spheres);
     if (!view.shadow) return;
     const ShadowFit& fit = *view.shadow;
     const Vector3 along = light->direction.normalized();
@@ -570,7 +570,8 @@ void GlesRenderer::sortVisible(const ViewState& view, const Frustum& frustum, st
     });
     gatherAlike(opaque);
     // Blended strictly far to near: only neighbours share a draw.
-    std::stable_sort(blended.begin(), blended.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
 }
 
 void GlesRenderer::drawVisible(const ViewState& view, const std::vector<Visible>& opaque,

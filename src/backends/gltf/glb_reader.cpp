@@ -22,7 +22,8 @@ constexpr std::size_t kMaxVertices = 1u << 22;
 
 // The library's messages may run over several lines.
 std::string joined(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
     for (std::size_t at; (at = text.find('\n')) != std::string::npos;)
         text.replace(at, 1, "; ");
     return oneLine(text);
@@ -46,7 +47,8 @@ public:
             ModelMesh mesh;
             mesh.name = g_.meshes[i].name;
             for (std::size_t k = 0; k < g_.meshes[i].primitives.size(); ++k) {
-                where_ = "mesh " + std::to_string(i) + " (\"" + mesh.name + "\") primitive " + std::to_string(k);
+                where_ =
+                    "mesh " + std::to_string(i) + " (\"" + mesh.name + "\") primitive " + std::to_string(k);
                 auto p = primitive(g_.meshes[i].primitives[k]);
                 if (!p) {
                     error = oneLine(where_ + ": " + error_);
@@ -65,7 +67,9 @@ private:
         ModelMaterial out;
         out.name = m.name;
         const auto& pbr = m.pbrMetallicRoughness;
-        auto unit = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; };
+        auto unit = [](double v) {
+            return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f;
+        };
         if (pbr.baseColorFactor.size() == 4)
             out.baseColor = {unit(pbr.baseColorFactor[0]), unit(pbr.baseColorFactor[1]),
                              unit(pbr.baseColorFactor[2]), unit(pbr.baseColorFactor[3])};
@@ -89,7 +93,8 @@ private:
         const tinygltf::Accessor& a = g_.accessors[static_cast<std::size_t>(index)];
         const std::string name = "accessor " + std::to_string(index);
         if (a.sparse.isSparse) return fail(name + " is sparse, which is not supported");
-        if (a.componentType != componentType || a.type != type) return fail(name + " has the wrong element type");
+        if (a.componentType != componentType || a.type != type)
+            return fail(name + " has the wrong element type");
         if (a.bufferView < 0 || static_cast<std::size_t>(a.bufferView) >= g_.bufferViews.size())
             return fail(name + " has no buffer view");
         const tinygltf::BufferView& v = g_.bufferViews[static_cast<std::size_t>(a.bufferView)];
@@ -98,7 +103,8 @@ private:
         const std::vector<unsigned char>& buffer = g_.buffers[static_cast<std::size_t>(v.buffer)].data;
         count = a.count;
         if (count == 0) return fail(name + " is empty");
-        if (count > kMaxVertices) return fail(name + " has more than " + std::to_string(kMaxVertices) + " elements");
+        if (count > kMaxVertices)
+            return fail(name + " has more than " + std::to_string(kMaxVertices) + " elements");
         stride = v.byteStride ? v.byteStride : size;
         if (stride < size) return fail(name + "'s stride is shorter than its elements");
         // Each step is checked, so no sum can wrap round.
@@ -233,7 +239,8 @@ private:
             node.mesh = src.mesh;
             std::array<double, 10> trs{0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
             if (src.matrix.size() == 16) {
-                error = oneLine(where + ": a node matrix is not supported; give translation, rotation and scale");
+                error =
+                    oneLine(where + ": a node matrix is not supported; give translation, rotation and scale");
                 return false;
             }
             if (src.translation.size() == 3) std::copy_n(src.translation.begin(), 3, trs.begin());

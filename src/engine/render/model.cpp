@@ -39,8 +39,8 @@ MeshData Model::flatten(int index) const {
             out.uvs.insert(out.uvs.end(), n, Vector2{});
         out.colors.insert(out.colors.end(), n, material.baseColor);
         out.surfaces.insert(out.surfaces.end(), n,
-                            VertexSurface{material.metallic, material.roughness, material.tinted ? 1.0f : 0.0f,
-                                          material.emissive});
+                            VertexSurface{material.metallic, material.roughness,
+                                          material.tinted ? 1.0f : 0.0f, material.emissive});
         if (m.indices.empty()) {
             for (std::size_t i = 0; i + 2 < n; i += 3)
                 for (std::size_t k = 0; k < 3; ++k)

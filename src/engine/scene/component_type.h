@@ -33,7 +33,7 @@ public:
         // `fn` returns a message when something is wrong, which refuses the file like any other error.
         FieldRef& check(std::function<std::string(const T&, Engine&)> fn) {
             f_.read = [read = std::move(f_.read), fn = std::move(fn)](Component& c, const nlohmann::json& j,
-                                                                       LoadContext& ctx) {
+                                                                      LoadContext& ctx) {
                 read(c, j, ctx);
                 ctx.later([&c, fn, &ctx] {
                     if (std::string e = fn(static_cast<const T&>(c), ctx.engine()); !e.empty()) ctx.error(e);

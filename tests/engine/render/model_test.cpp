@@ -49,9 +49,11 @@ std::vector<std::uint8_t> triangleBuffer() {
         std::memcpy(x, &v, 4);
         b.insert(b.end(), x, x + 4);
     };
-    for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) f(v); // 0..35
-    for (float v : {0.f, 0.f, 1.f, 0.f, 0.f, 1.f}) f(v);                // 36..59 uvs
-    for (std::uint16_t i : {0, 1, 2}) {                                  // 60..65
+    for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f})
+        f(v); // 0..35
+    for (float v : {0.f, 0.f, 1.f, 0.f, 0.f, 1.f})
+        f(v);                           // 36..59 uvs
+    for (std::uint16_t i : {0, 1, 2}) { // 60..65
         b.push_back(static_cast<std::uint8_t>(i));
         b.push_back(0);
     }
@@ -60,12 +62,15 @@ std::vector<std::uint8_t> triangleBuffer() {
 
 // A model with two meshes (the second with two primitives), two materials and a node tree;
 // `accessors` and the rest can be swapped by the broken-file cases.
-std::string modelJson(const std::string& indexAccessor = R"({"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"})",
-                      const std::string& nodes = R"([{"name": "Root", "children": [1, 2], "translation": [2, 0, 0]},
+std::string
+modelJson(const std::string& indexAccessor =
+              R"({"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"})",
+          const std::string& nodes = R"([{"name": "Root", "children": [1, 2], "translation": [2, 0, 0]},
         {"name": "Door", "mesh": 0, "rotation": [0, 0.7071068, 0, 0.7071068]}, {"name": "Wheel", "mesh": 1}])",
-                      const std::string& buffer = R"({"byteLength": 66})") {
+          const std::string& buffer = R"({"byteLength": 66})") {
     return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
-      "nodes": )" + nodes + R"(,
+      "nodes": )" +
+           nodes + R"(,
       "meshes": [{"name": "Body", "primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 0}]},
                  {"name": "Wheel", "primitives": [{"attributes": {"POSITION": 0}, "indices": 2, "material": 1},
                                                   {"attributes": {"POSITION": 0}, "indices": 2}]}],
@@ -74,10 +79,12 @@ std::string modelJson(const std::string& indexAccessor = R"({"bufferView": 2, "c
                     {"name": "Lamp", "emissiveFactor": [1, 0.5, 0]}],
       "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
                     {"bufferView": 1, "componentType": 5126, "count": 3, "type": "VEC2"},
-                    )" + indexAccessor + R"(],
+                    )" +
+           indexAccessor + R"(],
       "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": 24},
                       {"buffer": 0, "byteOffset": 60, "byteLength": 6}],
-      "buffers": [)" + buffer + "]}";
+      "buffers": [)" +
+           buffer + "]}";
 }
 
 TEST(GlbReader, MeshesMaterialsAndNodesLoadAsWritten) {
@@ -141,11 +148,13 @@ TEST(GlbReader, ABrokenFileIsOneLine) {
         {"not glTF", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "no \"glTF\" header"},
         {"cut short", truncated, ""},
         {"index past the vertices",
-         glb(modelJson(R"({"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR", "byteOffset": 2})"),
+         glb(modelJson(
+                 R"({"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR", "byteOffset": 2})"),
              triangleBuffer()),
          "runs past the end"},
         {"float indices",
-         glb(modelJson(R"({"bufferView": 0, "componentType": 5126, "count": 3, "type": "SCALAR"})"), triangleBuffer()),
+         glb(modelJson(R"({"bufferView": 0, "componentType": 5126, "count": 3, "type": "SCALAR"})"),
+             triangleBuffer()),
          "indices must be"},
         {"node loop",
          glb(modelJson(R"({"bufferView": 2, "componentType": 5123, "count": 3, "type": "SCALAR"})",
@@ -174,7 +183,8 @@ TEST(ModelLibrary, ScenesNamingAModelAreCheckedAsTheyLoadAndShareIt) {
     assets.write("models/car.glb", std::string(bytes.begin(), bytes.end()));
     assets.write("models/broken.glb", "glTF but not really");
     auto object = [](const std::string& name, const std::string& fields) {
-        return R"({"name": ")" + name + R"(", "components": [{"type": "MeshRenderer", "fields": )" + fields + "}]}";
+        return R"({"name": ")" + name + R"(", "components": [{"type": "MeshRenderer", "fields": )" + fields +
+               "}]}";
     };
     assets.scene("Good", "[" + object("A", R"({"model": "car", "mesh": "Wheel"})") + ", " +
                              object("B", R"({"model": "car", "mesh": "Wheel", "color": "#ff0000"})") + "]");
