@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/app/run_options.h"
 #include "engine/app/runner.h"
@@ -29,6 +30,15 @@ constexpr int kWidth = 1280, kHeight = 720;
 // The label names the GL renderer (llvmpipe on a machine without a GPU), for the report's machine line.
 void labelWithRenderer(benchmark::State& state) {
     if (const GLubyte* name = glGetString(GL_RENDERER)) state.SetLabel(reinterpret_cast<const char*>(name));
+}
+
+// Whether the renderer smooths edges with its post pass: a screen without multisampling, unless
+// KS_POST_AA=0 turns it off.
+double postAa() {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const char* v = std::getenv("KS_POST_AA");
+    return samples < 2 && !(v && std::string(v) == "0") ? 1 : 0;
 }
 
 SceneDraw busyScene(MeshId cube, MeshId cylinder, MeshId plane) {
@@ -88,6 +98,7 @@ void renderFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["msaa"] = window->samples();
+    state.counters["post_aa"] = postAa();
     labelWithRenderer(state);
 }
 BENCHMARK(renderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
@@ -140,9 +151,26 @@ void renderGameplayFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_items"] = static_cast<double>(rs->buildScene().items.size());
     state.counters["msaa"] = window->samples();
+    state.counters["post_aa"] = postAa();
     labelWithRenderer(state);
 }
 BENCHMARK(renderGameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
+// The same two frames without the anti-aliasing pass, as they were drawn before it: the pass's cost.
+struct WithoutPostAa {
+    WithoutPostAa() { setenv("KS_POST_AA", "0", 1); }
+    ~WithoutPostAa() { unsetenv("KS_POST_AA"); }
+};
+void renderFrameNoAa(benchmark::State& state) {
+    WithoutPostAa off;
+    renderFrame(state);
+}
+void renderGameplayFrameNoAa(benchmark::State& state) {
+    WithoutPostAa off;
+    renderGameplayFrame(state);
+}
+BENCHMARK(renderFrameNoAa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(renderGameplayFrameNoAa)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 } // namespace
 } // namespace ks

@@ -209,11 +209,15 @@ def rows(r, root):
         t = r.time(name)
         return f"{fmt_time(t)} ({1 / t:.0f} fps)", t
 
-    add("rendered frame of the Gameplay scene (car driving, simulation and drawing) at 1280×720, llvmpipe",
-        lambda: frame("renderGameplayFrame/min_time:1.000/real_time"), "60 fps or more",
+    add("rendered frame of the Gameplay scene (car driving, simulation and drawing) at 1280×720, llvmpipe, "
+        "with the FXAA pass", lambda: frame("renderGameplayFrame/min_time:1.000/real_time"), "60 fps or more",
         lambda v: v[1] <= 1 / 60)
-    add("rendered frame, synthetic: 500 lit objects with the sun's shadow map and fog at 1280×720, llvmpipe",
-        lambda: frame("renderFrame/min_time:1.000/real_time"), "60 fps or more", lambda v: v[1] <= 1 / 60)
+    add("the same without anti-aliasing, as before the pass",
+        lambda: frame("renderGameplayFrameNoAa/min_time:1.000/real_time"))
+    add("rendered frame, synthetic: 500 lit objects with the sun's shadow map and fog at 1280×720, llvmpipe, "
+        "with the FXAA pass", lambda: frame("renderFrame/min_time:1.000/real_time"), "60 fps or more",
+        lambda v: v[1] <= 1 / 60)
+    add("the same without anti-aliasing, as before the pass", lambda: frame("renderFrameNoAa/min_time:1.000/real_time"))
 
     web = "frame of the Gameplay scene in headless chromium, software WebGL 2, at 1280×720 (car driving, 600 frames " \
         "timed by the page): frame to frame / inside the frame callback"

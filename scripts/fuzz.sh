@@ -3,7 +3,7 @@
 # runs each one for SECONDS (default 300), or 20 s each from a fixed seed with --short (CI). A crash,
 # leak, hang (an input over 10 s) or broken check fails the run; the input is kept in BUILD/artifacts/.
 #
-#   scripts/fuzz.sh [--short] [SECONDS] [TARGET...]     TARGET: scene template input_script prefs
+#   scripts/fuzz.sh [--short] [SECONDS] [TARGET...]     TARGET: scene template input_script prefs glb
 #   FUZZ_BUILD=build-fuzz   build folder        FUZZ_JOBS=1   processes per target
 #   FUZZ_OVERRIDES=DIR      replacement sources laid out like src/ (see fuzz/CMakeLists.txt)
 set -euo pipefail
@@ -18,13 +18,13 @@ for arg in "$@"; do
     *) seconds=$arg ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(scene template input_script prefs)
+[ ${#targets[@]} -eq 0 ] && targets=(scene template input_script prefs glb)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 case "$build" in /*) ;; *) build=$root/$build ;; esac
 jobs=${FUZZ_JOBS:-1}
 
 for t in "${targets[@]}"; do
-  case "$t" in scene|template|input_script|prefs) ;; *) echo "fuzz: unknown target $t" >&2; exit 2 ;; esac
+  case "$t" in scene|template|input_script|prefs|glb) ;; *) echo "fuzz: unknown target $t" >&2; exit 2 ;; esac
 done
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed (scripts/install-deps.sh)" >&2; exit 2; }
 
@@ -39,13 +39,14 @@ cmake --build "$build" -j "$(nproc)" --target prefs_seeds $(printf '%s_fuzzer ' 
 # templates, the hand-written cases in fuzz/seeds, and preference files written by the store itself.
 seeds=$build/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{scene,template,input_script,prefs} "$build/artifacts"
+mkdir -p "$seeds"/{scene,template,input_script,prefs,glb} "$build/artifacts"
 python3 "$root/fuzz/split_scenes.py" "$seeds/scene" 12000 "$root"/assets/scenes/*.json "$root"/assets/scenes/examples/*.json >/dev/null
 rm -f "$seeds/scene/build.json"
 cp "$root"/assets/templates/*.json "$seeds/template/"
+cp "$root"/assets/models/*.glb "$seeds/glb/"
 for t in scene template input_script; do cp "$root/fuzz/seeds/$t"/* "$seeds/$t/"; done
 # Big enough for nesting far past the loaders' limit (256 levels), with seeds on both sides of it.
-declare -A max_len=([scene]=262144 [template]=131072 [input_script]=131072 [prefs]=70000)
+declare -A max_len=([scene]=262144 [template]=131072 [input_script]=131072 [prefs]=70000 [glb]=262144)
 for t in scene template input_script; do
   python3 "$root/fuzz/deep_seeds.py" "$seeds/$t" "$t" "${max_len[$t]}" >/dev/null
 done

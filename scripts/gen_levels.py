@@ -2,7 +2,9 @@
 """Writes the driving levels whole: assets/scenes/parts/GameplayLevels.json, the scene part that
 assets/scenes/Gameplay.json includes under its Levels object, and the route each level is driven along
 (tests/data/drives/routes.json), from which tests/support/autodrive.cpp records the drive that proves the
-level can be completed. Gameplay.json itself is written by hand; nothing here touches it.
+level can be completed; and each level setting's scenery (street, car park or yard: its ground and the
+props round its levels' lots) into assets/scenes/parts/GameplaySettings.json, which Gameplay.json
+includes under World. Gameplay.json itself is written by hand; nothing here touches it.
 
 Each level is data (a `Level`: its kind, spawn, bay, obstacles, countdown and route legs), made by the
 level kinds below and listed in build_levels(). Its scene object is put together by one small function
@@ -25,6 +27,8 @@ import scene_json  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PART = os.path.join("assets", "scenes", "parts", "GameplayLevels.json")
+# The settings' scenery, which the scene includes under World.
+SETTINGS_PART = os.path.join("assets", "scenes", "parts", "GameplaySettings.json")
 ROUTES = os.path.join("tests", "data", "drives", "routes.json")
 
 BAY_W, BAY_L = 2.7, 5.2       # the lines of an ordinary bay
@@ -478,10 +482,119 @@ def countdown_object(level):
                          obj("Tenths", components=[rect(60, 60), text("09", 30)])])
 
 
+# The three settings a level stands in: the sky over it, its ground and the props round its lot. The
+# props all stand outside the lot's kerbs, so no setting moves a route; they are templates, drawn
+# instanced like every other mesh.
+SETTINGS = {
+    # The street also brings the scene's own trees, shops and lamps round the start.
+    "street": {"skyTop": "#3a7bd5", "skyHorizon": "#cfe8ff", "ambient": [0.42, 0.45, 0.52, 1],
+               "fog": ("#cfe8ff", 140, 340), "ground": None,
+               "scenery": ["World/Trees", "World/Buildings", "World/LampPosts"]},
+    # A city's overcast grey over the car park; the warm haze of a dusty evening over the port.
+    "car park": {"skyTop": "#66717f", "skyHorizon": "#c4c9cf", "ambient": [0.46, 0.47, 0.5, 1],
+                 "fog": ("#c4c9cf", 70, 220), "ground": ("#6c7077", "tarmac")},
+    "yard": {"skyTop": "#c98f5b", "skyHorizon": "#f6d3a1", "ambient": [0.52, 0.46, 0.4, 1],
+             "fog": ("#f6d3a1", 90, 260), "ground": ("#b4aca0", "tarmac")},
+}
+
+
+def setting_of(level):
+    """Ten levels of each setting, in the order a player meets them."""
+    return ("street", "car park", "yard")[min(level.index // 10, 2)]
+
+
+def setting_path(name):
+    return "World/Settings/" + name.title().replace(" ", "")
+
+
+def environment_component(level):
+    """The sky, fog and ambient light of the level's setting."""
+    s = SETTINGS[setting_of(level)]
+    colour, start, end = s["fog"]
+    return {"type": "Environment", "fields": {"skyTop": s["skyTop"], "skyHorizon": s["skyHorizon"],
+                                              "ambient": s["ambient"], "fogColor": colour,
+                                              "fogStart": float(start), "fogEnd": float(end)}}
+
+
+def scenery_component(level):
+    """Its setting's scenery, shown while the level is the one played."""
+    name = setting_of(level)
+    return {"type": "ShowWhileActive",
+            "fields": {"targets": [setting_path(name)] + SETTINGS[name].get("scenery", [])}}
+
+
+def ring_positions(x0, x1, z0, z1, gap, step):
+    """Points along a rectangle `gap` metres outside the lot, `step` apart, with the side's yaw."""
+    out = []
+    for z, yaw in ((z0 - gap, 0), (z1 + gap, 180)):
+        n = max(1, int((x1 - x0 + 2 * gap) / step))
+        for k in range(n + 1):
+            out.append((x0 - gap + k * (x1 - x0 + 2 * gap) / n, z, yaw))
+    for x, yaw in ((x0 - gap, 90), (x1 + gap, 270)):
+        n = max(1, int((z1 - z0) / step))
+        for k in range(1, n):
+            out.append((x, z0 + k * (z1 - z0) / n, yaw))
+    return out
+
+
+def settings_object(levels):
+    """Each setting's scenery, shared by its levels and hidden until one of them is played: its ground
+    over the grass and its props round all of its levels' lots."""
+    groups = []
+    for name in SETTINGS:
+        bounds = [lot_bounds(lv) for lv in levels if setting_of(lv) == name]
+        if bounds:
+            box = (min(b[0] for b in bounds), max(b[2] for b in bounds), min(b[1] for b in bounds),
+                   max(b[3] for b in bounds))  # x0, x1, z0, z1
+            groups.append(setting_object(name, box))
+    return obj("Settings", children=groups)
+
+
+def setting_object(name, box):
+    s = SETTINGS[name]
+    x0, x1, z0, z1 = box
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    kids = []
+    if s["ground"]:
+        colour, texture = s["ground"]
+        kids.append(obj("Ground", position=[rnd(cx), 0.002, rnd(cz)], scale=[16, 1, 16],
+                        components=[mesh("Plane", colour, texture=texture, uvScale=[24, 24], castShadows=False)]))
+    place = lambda t, x, z, yaw, n, **kw: kids.append(dict(
+        {"template": t, "name": "%s%d" % (t.replace("Gameplay", ""), n), "position": [rnd(x), 0, rnd(z)],
+         "rotation": [0, yaw % 360, 0]}, **kw))
+    if name == "street":
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 5.0, 12.0)):
+            place("GameplayTree" if k % 3 else "GameplayLampPost", x, z, yaw, k)
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 16.0, 18.0)):
+            place("GameplayBuildingShop" if k % 2 else "GameplayParkedWhite", x, z, yaw, 100 + k)
+    elif name == "car park":
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.0, 9.0)):
+            place("GameplayPillar", x, z, yaw, k)
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 6.0, 4.5)):
+            if k % 4 == 1:
+                place(("GameplayParkedGrey", "GameplayParkedTeal", "GameplayParkedWhite")[k % 3], x, z, yaw + 90, 100 + k)
+            place("GameplayBayPaint", x, z, yaw + 90, 200 + k)
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 10.0, 6.0)):
+            place("GameplayWall", x, z, yaw, 300 + k, scale=[6.2, 3.0, 0.4])
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 26.0, 22.0)):
+            place("GameplayBuildingOffice", x, z, yaw, 400 + k)
+    else:
+        colours = ("Blue", "Red", "Green", "Yellow")
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 7.0, 6.3)):
+            for tier in range(1 + (k * 7) % 3):
+                kids.append({"template": "GameplayContainer" + colours[(k + tier) % 4],
+                             "name": "Container%d_%d" % (k, tier), "position": [rnd(x), rnd(tier * 2.6), rnd(z)],
+                             "rotation": [0, (yaw + 90) % 360, 0]})
+        for k, (x, z, yaw) in enumerate(ring_positions(x0, x1, z0, z1, 3.2, 8.0)):
+            if k % 2 == 0:
+                place("GameplayPallet", x, z, yaw + 15 * (k % 3), 500 + k)
+    return obj(setting_path(name).split("/")[-1], active=False, children=kids)
+
+
 LEVEL_PARTS = [bay_object, spawn_object, surface_object, obstacles_object, countdown_object]
 
 # The components on a level's own object, one function each.
-LEVEL_COMPONENTS = [star_limits]
+LEVEL_COMPONENTS = [star_limits, environment_component, scenery_component]
 
 
 def level_object(level):
@@ -506,6 +619,7 @@ def main():
     os.makedirs(os.path.dirname(part), exist_ok=True)
     os.makedirs(os.path.dirname(routes), exist_ok=True)
     scene_json.write(part, {"objects": [level_object(lv) for lv in levels]})
+    scene_json.write(os.path.join(args.out, SETTINGS_PART), {"objects": [settings_object(levels)]})
     with open(routes, "w", encoding="utf-8", newline="\n") as f:
         json.dump(routes_of(levels), f, separators=(",", ":"))
         f.write("\n")

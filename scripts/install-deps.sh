@@ -15,7 +15,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libsqlite3-dev sqlite3 libbullet-dev
-  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libstb-dev libimgui-dev
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libstb-dev libimgui-dev libtinygltf-dev
   libgl1-mesa-dri libegl-mesa0 libgles2 mesa-utils xvfb xauth xdotool
   fonts-dejavu-core
   python3 vorbis-tools

@@ -24,6 +24,7 @@ void leaveCarStandIn(const ks::SceneObject& car) {
         copy.transform().setRotation(part.transform().rotation());
         copy.transform().setLocalScale(part.transform().lossyScale());
         auto& r = copy.addComponent<ks::MeshRenderer>();
+        r.model = m->model;
         r.mesh = m->mesh;
         r.color = m->color;
         r.texture = m->texture;

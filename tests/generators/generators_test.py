@@ -25,6 +25,8 @@ GENERATORS = {
     "gen_textures": ("gen_textures.py", "assets/textures"),
     "gen_hud_textures": ("gen_hud_textures.py", "assets/textures"),
     "gen_showroom_cars": ("gen_showroom_cars.py", "assets/templates"),
+    "gen_models": ("gen_models.py", ""),
+    "gen_showcase_models": ("gen_showcase_models.py", ""),
     "gen_sounds": ("gen_sounds.py", "assets/sounds"),
     "gen_icons": ("gen_icons.py", "web/icons"),
 }

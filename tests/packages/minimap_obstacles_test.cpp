@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "package_fixture.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/rect_transform.h"
+#include "package_fixture.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ const char* const kScene = R"([
      "components": [{"type": "BoxCollider"}]},
     {"name": "FarAway", "tag": "probe", "position": [300, 0, 0], "components": [{"type": "BoxCollider"}]},
     {"name": "Tree", "tag": "Untagged", "position": [1, 0, 1], "components": [{"type": "BoxCollider"}]},
+    {"name": "Scenery", "children": [{"name": "Lot", "children": [
+      {"name": "ParkedCar", "tag": "probe", "position": [-4, 0, 4], "components": [{"type": "BoxCollider"}]}]}]},
     {"name": "MapCamera", "components": [{"type": "Camera"}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Map", "components": [
@@ -30,7 +32,7 @@ const char* const kScene = R"([
         {"type": "Minimap", "fields": {"target": "Car", "mapCamera": "MapCamera", "viewRadius": 20}}],
        "children": [{"name": "Obstacles", "components": [
           {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-          {"type": "MinimapObstacles", "fields": {"minSize": 8}}]}]}]}])";
+          {"type": "MinimapObstacles", "fields": {"minSize": 8, "skipUnder": ["Scenery"]}}]}]}]}])";
 
 class MinimapObstaclesTest : public kstest::PackageTest {
 protected:
@@ -49,7 +51,8 @@ protected:
 };
 
 TEST_F(MinimapObstaclesTest, DrawsEachNearObstacleAtItsFootprintButNeverBelowTheReadableSize) {
-    ASSERT_EQ(layer().shapeCount(), 2); // the cone and the wall; not the far one nor the untagged tree
+    // The cone and the wall; not the far one, the untagged tree nor the scenery's parked car.
+    ASSERT_EQ(layer().shapeCount(), 2);
     // Five units a metre: the cone 5 m right and 10 m ahead, 0.4 m across, is drawn 8 units.
     EXPECT_TRUE(near(shape(0).anchoredPosition, {25, 50}));
     EXPECT_TRUE(near(shape(0).sizeDelta, {8, 8}));

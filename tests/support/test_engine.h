@@ -9,8 +9,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "backends/gltf/glb_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/subsystem_registry.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/scene_manager.h"
 
 namespace kstest {
@@ -51,7 +53,10 @@ inline std::unique_ptr<ks::Engine> makeEngine(const TempAssets& assets, bool wit
     cfg.assets = assets.dir();
     cfg.logToStderr = false;
     auto e = std::make_unique<ks::Engine>(std::move(cfg));
-    if (withServices) ks::installSubsystems(*e);
+    if (withServices) {
+        ks::installSubsystems(*e);
+        if (auto* rs = e->subsystem<ks::RenderSystem>()) rs->models().setReader(ks::readGlbFile);
+    }
     return e;
 }
 

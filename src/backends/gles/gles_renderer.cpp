@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "backends/gles/gles_renderer_impl.h"
+#include "backends/gles/instance_attributes.h"
 #include "backends/gles/shaders.h"
 #include "backends/gles/software_rasteriser.h"
 
@@ -99,7 +100,17 @@ GlesRenderer::GlesRenderer(const std::string& fontDirectory) {
     particleProgram_ =
         GlProgram::build("particle", shaders::kParticleVertex, shaders::kParticleFragment, "", error);
     uiProgram_ = GlProgram::build("ui", shaders::kUiVertex, shaders::kUiFragment, "", error);
+    fxaaProgram_ = GlProgram::build("fxaa", shaders::kPostVertex, shaders::kFxaaFragment, "", error);
     if (!error.empty()) fail(error);
+    setDefaultSurfaceAttributes();
+
+    // Edges are smoothed by the screen's own multisampling where the context has it (nearly free on a
+    // phone's GPU), else by the FXAA pass over the finished scene (KS_POST_AA=0 turns the pass off).
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const char* post = std::getenv("KS_POST_AA");
+    postAa_ = samples < 2 && fxaaProgram_ && !(post && std::strcmp(post, "0") == 0);
 
     // Effects: position, uv, colour.
     particleVao_ = GlObject::make(GlObject::Kind::VertexArray);
@@ -172,9 +183,16 @@ void GlesRenderer::beginFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    sceneDrawn_ = false;
+    if (GLuint scene = screenFramebuffer()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 Image GlesRenderer::readPixels() {
+    finishScene();
     Image image;
     if (frameWidth_ <= 0 || frameHeight_ <= 0) return image;
     image.width = frameWidth_;

@@ -29,6 +29,7 @@ public:
     void releaseMesh(MeshId mesh) override;
     void releaseTexture(TextureId texture) override;
     void beginFrame(int width, int height) override;
+    void endFrame() override { finishScene(); }
     void drawView(const CameraView& camera, const SceneDraw& scene) override;
     void drawUi(const std::vector<UiCommand>& commands) override;
     Image readPixels() override;
@@ -51,6 +52,7 @@ private:
         GlProgram program;
         GLint viewProj = -1, cameraPos = -1;
         GLint fogColor = -1, fog = -1, texture = -1, lightDir = -1, lightColor = -1, ambient = -1;
+        GLint skyTop = -1, skyHorizon = -1;
         GLint pointCount = -1, pointPosition = -1, pointColor = -1;
         GLint shadowMatrix = -1, normalOffset = -1, shadowMap = -1, shadowTexel = -1, shadowFade = -1;
         unsigned viewSerial = 0; // the view whose per-view uniforms are loaded
@@ -119,6 +121,25 @@ private:
     void drawEffects(const CameraView& camera, const SceneDraw& scene, const Matrix4& viewProj);
     bool ensureShadowMap();
 
+    // The steps of drawView.
+    struct Target {
+        GLuint framebuffer = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // the viewport in the target's pixels
+    };
+    std::optional<Target> viewTarget(const CameraView& camera);
+    void drawShadows(ViewState& view, const Frustum& frustum);
+    void clearView(const CameraView& camera, const Target& target);
+    void sortVisible(const ViewState& view, const Frustum& frustum, std::vector<Visible>& opaque,
+                     std::vector<Visible>& blended);
+    void drawVisible(const ViewState& view, const std::vector<Visible>& opaque,
+                     const std::vector<Visible>& blended);
+
+    // Anti-aliasing. With a multisampled screen the views draw straight to it; otherwise they draw into
+    // an offscreen picture of the screen's size, which finishScene turns into the screen with the FXAA
+    // pass before the UI is drawn over it (or the frame is read or ends).
+    GLuint screenFramebuffer();
+    bool ensureSceneTarget();
+    void finishScene();
     // UI pass.
     FontSlot* font(bool bold, float size);
 
@@ -133,12 +154,17 @@ private:
 
     std::map<int, SceneProgram> scenePrograms_;
     std::map<int, bool> brokenPrograms_; // variants that failed to build, reported once
-    std::optional<GlProgram> depthProgram_, skyProgram_, particleProgram_, uiProgram_;
+    std::optional<GlProgram> depthProgram_, skyProgram_, particleProgram_, uiProgram_, fxaaProgram_;
     GlObject whiteTexture_, emptyVao_;
     GlObject shadowTexture_, shadowFramebuffer_;
     bool shadowMapBroken_ = false;
     GlObject particleVao_, particleBuffer_, uiVao_, uiBuffer_;
     GlObject sceneInstances_, shadowInstances_; // instance records, refilled by each pass
+    bool postAa_ = false;     // the screen has no multisampling, so the FXAA pass smooths the edges
+    bool sceneDrawn_ = false; // a view drew into the scene target this frame and it is not yet shown
+    bool sceneTargetBroken_ = false;
+    GlObject sceneColor_, sceneDepth_, sceneFramebuffer_;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
 
     std::unique_ptr<FontFace> faces_[2]; // regular, bold
     std::map<std::pair<bool, int>, FontSlot> fonts_;

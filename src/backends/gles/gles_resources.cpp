@@ -93,14 +93,30 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
     withIndices.indices = indices;
     const std::vector<Vector3> normals = m.normals.empty() ? computeNormals(withIndices) : m.normals;
 
+    if ((!m.colors.empty() && m.colors.size() != count) ||
+        (!m.surfaces.empty() && m.surfaces.size() != count)) {
+        fail("uploadMesh: the vertex colours or surfaces do not match the " + std::to_string(count) +
+             " vertices");
+        return 0;
+    }
+    // A model's mesh carries its materials in each vertex; a primitive's vertices leave them to the
+    // constants set at start.
+    const bool surfaced = !m.colors.empty() || !m.surfaces.empty();
+    const std::size_t floats = surfaced ? 18 : 8;
     std::vector<float> interleaved;
-    interleaved.reserve(count * 8);
+    interleaved.reserve(count * floats);
     Vector3 lo = m.positions[0], hi = m.positions[0];
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3& p = m.positions[i];
         Vector2 uv = m.uvs.empty() ? Vector2{} : m.uvs[i];
         interleaved.insert(interleaved.end(),
                            {p.x, p.y, p.z, normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y});
+        if (surfaced) {
+            const Color c = m.colors.empty() ? Color::white() : m.colors[i];
+            const VertexSurface s = m.surfaces.empty() ? VertexSurface{} : m.surfaces[i];
+            interleaved.insert(interleaved.end(), {c.r, c.g, c.b, c.a, s.metallic, s.roughness, s.tint,
+                                                   s.emissive.x, s.emissive.y, s.emissive.z});
+        }
         lo = Vector3::min(lo, p);
         hi = Vector3::max(hi, p);
     }
@@ -119,13 +135,23 @@ MeshId GlesRenderer::uploadMesh(const MeshData& m) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = static_cast<GLsizei>(floats * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    if (surfaced) {
+        auto at = [&](GLuint location, GLint size, std::size_t first) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(first * sizeof(float)));
+        };
+        at(kBaseColorLocation, 4, 8);
+        at(kSurfaceLocation, 3, 12);
+        at(kEmissiveLocation, 3, 15);
+    }
     // Each draw points these at its own run of records; until the first, at the start of the scene's.
     glBindBuffer(GL_ARRAY_BUFFER, sceneInstances_.get());
     enableInstanceAttributes();

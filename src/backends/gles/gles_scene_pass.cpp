@@ -106,6 +106,8 @@ GlesRenderer::SceneProgram* GlesRenderer::sceneProgram(int variant) {
     p.lightDir = u("uLightDir");
     p.lightColor = u("uLightColor");
     p.ambient = u("uAmbient");
+    p.skyTop = u("uSkyTop");
+    p.skyHorizon = u("uSkyHorizon");
     p.pointCount = u("uPointCount");
     p.pointPosition = u("uPointPosition");
     p.pointColor = u("uPointColor");
@@ -143,6 +145,10 @@ void GlesRenderer::loadViewUniforms(SceneProgram& p, const ViewState& view) {
     glUniform3f(p.lightColor, lightColor.x, lightColor.y, lightColor.z);
     Vector3 ambient = linear(scene.ambient);
     glUniform3f(p.ambient, ambient.x, ambient.y, ambient.z);
+    // The sky is drawn with its colours as given, so what a surface mirrors is their linear light.
+    const Vector3 top = linear(view.camera->skyTop), horizon = linear(view.camera->skyHorizon);
+    glUniform3f(p.skyTop, top.x, top.y, top.z);
+    glUniform3f(p.skyHorizon, horizon.x, horizon.y, horizon.z);
 
     float positions[kMaxPointLights * 4] = {}, colors[kMaxPointLights * 3] = {};
     int count = 0;
@@ -447,79 +453,77 @@ void GlesRenderer::drawEffects(const CameraView& camera, const SceneDraw& scene,
     glDisable(GL_BLEND);
 }
 
-void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
-    if (frameWidth_ <= 0 || frameHeight_ <= 0) return;
-    if (!depthProgram_ || !skyProgram_ || !particleProgram_) return;
-    GLuint framebuffer = 0;
+std::optional<GlesRenderer::Target> GlesRenderer::viewTarget(const CameraView& camera) {
+    Target t;
     int targetWidth = frameWidth_, targetHeight = frameHeight_;
     if (camera.target != 0) {
-        const GpuTexture* t = texture(camera.target);
-        if (!t || !t->renderTarget) {
+        const GpuTexture* tex = texture(camera.target);
+        if (!tex || !tex->renderTarget) {
             fail("drawView: texture " + std::to_string(camera.target) + " is not a render target");
-            return;
+            return std::nullopt;
         }
-        framebuffer = t->framebuffer.get();
-        targetWidth = t->width;
-        targetHeight = t->height;
+        t.framebuffer = tex->framebuffer.get();
+        targetWidth = tex->width;
+        targetHeight = tex->height;
+    } else {
+        t.framebuffer = screenFramebuffer();
     }
     const float* vp = camera.viewport;
-    int x0 = std::clamp(static_cast<int>(std::lround(vp[0] * targetWidth)), 0, targetWidth);
-    int y0 = std::clamp(static_cast<int>(std::lround(vp[1] * targetHeight)), 0, targetHeight);
-    int x1 = std::clamp(static_cast<int>(std::lround((vp[0] + vp[2]) * targetWidth)), 0, targetWidth);
-    int y1 = std::clamp(static_cast<int>(std::lround((vp[1] + vp[3]) * targetHeight)), 0, targetHeight);
-    if (x1 <= x0 || y1 <= y0) return;
+    t.x0 = std::clamp(static_cast<int>(std::lround(vp[0] * targetWidth)), 0, targetWidth);
+    t.y0 = std::clamp(static_cast<int>(std::lround(vp[1] * targetHeight)), 0, targetHeight);
+    t.x1 = std::clamp(static_cast<int>(std::lround((vp[0] + vp[2]) * targetWidth)), 0, targetWidth);
+    t.y1 = std::clamp(static_cast<int>(std::lround((vp[1] + vp[3]) * targetHeight)), 0, targetHeight);
+    if (t.x1 <= t.x0 || t.y1 <= t.y0) return std::nullopt;
+    return t;
+}
 
-    ViewState view{&camera, &scene, camera.projection * camera.view, std::nullopt, ++viewSerial_};
-    const Frustum frustum = Frustum::fromViewProjection(view.viewProj);
-    const Vector3 forward{camera.view(2, 0), camera.view(2, 1), camera.view(2, 2)};
-
-    // Shadows first: they use their own framebuffer.
+void GlesRenderer::drawShadows(ViewState& view, const Frustum& frustum) {
+    const CameraView& camera = *view.camera;
+    const SceneDraw& scene = *view.scene;
     const DirectionalLight* light = scene.directionalLight ? &*scene.directionalLight : nullptr;
-    if (light && light->shadows && light->intensity > 0 && camera.shadows) {
-        std::vector<std::pair<const DrawItem*, const GpuMesh*>> casters;
-        std::vector<Sphere> spheres;
-        for (const DrawItem& item : scene.items) {
-            const GpuMesh* m = item.castShadows && item.color.a > 0.5f ? mesh(item.mesh) : nullptr;
-            if (!m) continue;
-            casters.emplace_back(&item, m);
-            spheres.push_back(transformSphere(m->bounds, item.model));
-        }
-        if (!casters.empty() && ensureShadowMap()) {
-            view.shadow = fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance,
-                                    shadowResolution_, spheres);
-            if (view.shadow) {
-                const ShadowFit& fit = *view.shadow;
-                const Vector3 along = light->direction.normalized();
-                // The light's orthographic depth row is scaled by 2 / (far - near): no shadow reaches
-                // further than that.
-                const float depthScale =
-                    Vector3{fit.viewProjection(2, 0), fit.viewProjection(2, 1), fit.viewProjection(2, 2)}
-                        .magnitude();
-                const float reach = depthScale > 0 ? 2.0f / depthScale : 0;
-                // Receivers look the map up a little off their surface and blend neighbouring texels.
-                const float margin = 4.0f * fit.texelSize;
-                // Only casters whose shadow can fall where this camera sees shadows are drawn; the fit
-                // above still saw them all, so the map's depths are the same.
-                std::vector<std::pair<const DrawItem*, const GpuMesh*>> seen;
-                for (std::size_t i = 0; i < casters.size(); ++i) {
-                    Sphere swept{spheres[i].centre, spheres[i].radius + margin};
-                    const float length = reach + swept.radius;
-                    if (!frustum.intersectsSwept(swept, along, length)) continue;
-                    // Shadows fade out by the shadow distance, and every pixel that far in front of
-                    // the camera is at least that far from it.
-                    const float start = Vector3::dot(swept.centre - camera.position, forward);
-                    const float end = start + length * Vector3::dot(along, forward);
-                    if (std::min(start, end) - swept.radius > light->shadowDistance) continue;
-                    seen.push_back(casters[i]);
-                }
-                renderShadowMap(fit, seen);
-            }
-        }
+    if (!light || !light->shadows || !(light->intensity > 0) || !camera.shadows) return;
+    const Vector3 forward{camera.view(2, 0), camera.view(2, 1), camera.view(2, 2)};
+    std::vector<std::pair<const DrawItem*, const GpuMesh*>> casters;
+    std::vector<Sphere> spheres;
+    for (const DrawItem& item : scene.items) {
+        const GpuMesh* m = item.castShadows && item.color.a > 0.5f ? mesh(item.mesh) : nullptr;
+        if (!m) continue;
+        casters.emplace_back(&item, m);
+        spheres.push_back(transformSphere(m->bounds, item.model));
     }
+    if (casters.empty() || !ensureShadowMap()) return;
+    view.shadow = fitShadow(camera.view, camera.projection, light->direction, light->shadowDistance,
+                            shadowResolution_, spheres);
+    if (!view.shadow) return;
+    const ShadowFit& fit = *view.shadow;
+    const Vector3 along = light->direction.normalized();
+    // The light's orthographic depth row is scaled by 2 / (far - near): no shadow reaches further than that.
+    const float depthScale =
+        Vector3{fit.viewProjection(2, 0), fit.viewProjection(2, 1), fit.viewProjection(2, 2)}.magnitude();
+    const float reach = depthScale > 0 ? 2.0f / depthScale : 0;
+    // Receivers look the map up a little off their surface and blend neighbouring texels.
+    const float margin = 6.0f * fit.texelSize;
+    // Only casters whose shadow can fall where this camera sees shadows are drawn; the fit above still
+    // saw them all, so the map's depths are the same.
+    std::vector<std::pair<const DrawItem*, const GpuMesh*>> seen;
+    for (std::size_t i = 0; i < casters.size(); ++i) {
+        Sphere swept{spheres[i].centre, spheres[i].radius + margin};
+        const float length = reach + swept.radius;
+        if (!frustum.intersectsSwept(swept, along, length)) continue;
+        // Shadows fade out by the shadow distance, and every pixel that far in front of the camera is at
+        // least that far from it.
+        const float start = Vector3::dot(swept.centre - camera.position, forward);
+        const float end = start + length * Vector3::dot(along, forward);
+        if (std::min(start, end) - swept.radius > light->shadowDistance) continue;
+        seen.push_back(casters[i]);
+    }
+    renderShadowMap(fit, seen);
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+void GlesRenderer::clearView(const CameraView& camera, const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0);
+    glScissor(target.x0, target.y0, target.x1 - target.x0, target.y1 - target.y0);
     glEnable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -537,16 +541,21 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     case CameraView::Nothing:
         break;
     }
+}
 
-    std::vector<Visible> opaque, blended;
+void GlesRenderer::sortVisible(const ViewState& view, const Frustum& frustum, std::vector<Visible>& opaque,
+                               std::vector<Visible>& blended) {
+    const CameraView& camera = *view.camera;
+    const SceneDraw& scene = *view.scene;
+    const Vector3 forward{camera.view(2, 0), camera.view(2, 1), camera.view(2, 2)};
     for (const DrawItem& item : scene.items) {
         const GpuMesh* m = mesh(item.mesh);
         if (!m || !(item.color.a > 0)) continue;
         Sphere s = transformSphere(m->bounds, item.model);
         if (!frustum.intersects(s)) continue;
         // Shadows have faded out by the shadow distance, so items wholly beyond it skip the lookups.
-        const bool shadowed =
-            view.shadow && Vector3::distance(s.centre, camera.position) - s.radius <= light->shadowDistance;
+        const bool shadowed = view.shadow && Vector3::distance(s.centre, camera.position) - s.radius <=
+                                                 scene.directionalLight->shadowDistance;
         const GpuTexture* t = texture(item.texture);
         int variant = (item.lit ? kLit : 0) | (t ? kTextured : 0) | (item.lit && shadowed ? kShadows : 0);
         const float depth = Vector3::dot(s.centre - camera.position, forward);
@@ -563,6 +572,10 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     // Blended strictly far to near: only neighbours share a draw.
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+}
+
+void GlesRenderer::drawVisible(const ViewState& view, const std::vector<Visible>& opaque,
+                               const std::vector<Visible>& blended) {
     std::vector<InstanceRecord> records;
     records.reserve(opaque.size() + blended.size());
     for (const auto* list : {&opaque, &blended})
@@ -581,8 +594,8 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     drawItems(opaque, 0, view);
-    if (camera.clear == CameraView::Sky) {
-        drawSky(camera, scene, view.viewProj);
+    if (view.camera->clear == CameraView::Sky) {
+        drawSky(*view.camera, *view.scene, view.viewProj);
         glEnable(GL_CULL_FACE);
     }
     if (!blended.empty()) {
@@ -593,14 +606,31 @@ void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    drawEffects(camera, scene, view.viewProj);
-
+    drawEffects(*view.camera, *view.scene, view.viewProj);
     if (view.shadow) {
         // Unbind so the next shadow pass is not writing a texture that is still bound for sampling.
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
     }
+}
+
+// A view: the sun's shadow map (its own framebuffer, so first), the target cleared, the visible items
+// sorted, then drawn with the sky, the blended items and the effects.
+void GlesRenderer::drawView(const CameraView& camera, const SceneDraw& scene) {
+    if (frameWidth_ <= 0 || frameHeight_ <= 0) return;
+    if (!depthProgram_ || !skyProgram_ || !particleProgram_) return;
+    const std::optional<Target> target = viewTarget(camera);
+    if (!target) return;
+    ViewState view{&camera, &scene, camera.projection * camera.view, std::nullopt, ++viewSerial_};
+    const Frustum frustum = Frustum::fromViewProjection(view.viewProj);
+    drawShadows(view, frustum);
+    clearView(camera, *target);
+    std::vector<Visible> opaque, blended;
+    sortVisible(view, frustum, opaque, blended);
+    drawVisible(view, opaque, blended);
+    if (camera.target == 0 && postAa_) sceneDrawn_ = true;
+
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

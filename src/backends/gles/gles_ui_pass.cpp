@@ -77,6 +77,7 @@ Vector2 GlesRenderer::measureText(const std::string& text, float size, bool bold
 }
 
 void GlesRenderer::drawUi(const std::vector<UiCommand>& commands) {
+    finishScene(); // the UI goes over the finished scene, crisp
     if (frameWidth_ <= 0 || frameHeight_ <= 0 || !uiProgram_ || commands.empty()) return;
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;

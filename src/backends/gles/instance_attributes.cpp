@@ -9,6 +9,12 @@ void enableInstanceAttributes() {
     }
 }
 
+void setDefaultSurfaceAttributes() {
+    glVertexAttrib4f(kBaseColorLocation, 1, 1, 1, 1);
+    glVertexAttrib4f(kSurfaceLocation, 0, 0.6f, 1, 0);
+    glVertexAttrib4f(kEmissiveLocation, 0, 0, 0, 0);
+}
+
 void pointInstanceAttributes(std::size_t first) {
     // Without a base-instance draw in GLES 3.0, each run starts where the attributes point.
     const std::size_t base = first * sizeof(InstanceRecord);

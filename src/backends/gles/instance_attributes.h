@@ -19,6 +19,11 @@ struct InstanceRecord {
 
 constexpr GLuint kFirstInstanceLocation = 3, kInstanceLocationCount = 9;
 
+// The per-vertex material of a model's mesh (see the scene shader), after the instance attributes.
+constexpr GLuint kBaseColorLocation = 12, kSurfaceLocation = 13, kEmissiveLocation = 14;
+// What a mesh without them reads: white, not metallic, roughness 0.6, painted by the item's colour.
+void setDefaultSurfaceAttributes();
+
 // Turns the instance attributes of the bound VAO on, advancing once per instance.
 void enableInstanceAttributes();
 // Points the bound VAO's instance attributes at record `first` of the buffer bound to GL_ARRAY_BUFFER.

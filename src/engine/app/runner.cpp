@@ -8,11 +8,13 @@
 #include "engine/app/output_file.h"
 #include "engine/app/script_player.h"
 #include "engine/app/state_dump.h"
+#include "backends/gltf/glb_reader.h"
 #include "backends/sqlite/sqlite_pref_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/one_line.h"
 #include "engine/core/subsystem_registry.h"
 #include "engine/prefs/default_prefs_path.h"
+#include "engine/render/render_system.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 
@@ -74,6 +76,7 @@ std::unique_ptr<Engine> makeEngine(const RunOptions& o, bool headless, std::stri
     for (const auto& w : sink->early)
         engine->log().warning(w);
     installSubsystems(*engine);
+    if (auto* rs = engine->subsystem<RenderSystem>()) rs->models().setReader(readGlbFile);
     return engine;
 }
 

@@ -15,6 +15,7 @@ public:
     float intensity = 1;
     float range = 10;
     bool shadows = false;
+    float shadowDistance = 60; // a directional light's shadows reach this far from the camera
 };
 
 } // namespace ks

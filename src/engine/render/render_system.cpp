@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/subsystem_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_data.h"
@@ -48,6 +49,21 @@ MeshId RenderSystem::mesh(const std::string& name) {
     MeshId id = 0;
     if (auto p = primitiveNamed(name); p && renderer_) id = renderer_->uploadMesh(makePrimitive(*p));
     meshes_[name] = id;
+    return id;
+}
+
+MeshId RenderSystem::modelMesh(const std::string& model, const std::string& name) {
+    auto key = std::make_pair(model, name);
+    if (auto it = modelMeshes_.find(key); it != modelMeshes_.end()) return it->second;
+    MeshId id = 0;
+    if (auto m = models_.get(model)) {
+        const int index = m->findMesh(name);
+        if (index < 0)
+            engine_.log().error("models/" + model + ".glb has no mesh \"" + name + "\"");
+        else if (renderer_)
+            id = renderer_->uploadMesh(m->flatten(index));
+    }
+    modelMeshes_.emplace(std::move(key), id);
     return id;
 }
 
@@ -141,10 +157,14 @@ SceneDraw RenderSystem::buildScene() {
             if (f.contains("end") && f["end"].is_number()) d.fog.end = f["end"].get<float>();
         }
     }
+    if (const Environment* env = activeEnvironment()) {
+        d.ambient = env->ambient;
+        d.fog = {env->fog, env->fogColor, env->fogStart, env->fogEnd};
+    }
     for (MeshRenderer* m : engine_.findComponents<MeshRenderer>()) {
         if (!m->isActiveAndEnabled()) continue;
         DrawItem item;
-        item.mesh = mesh(m->mesh);
+        item.mesh = m->model.empty() ? mesh(m->mesh) : modelMesh(m->model, m->mesh);
         item.model = m->transform().localToWorldMatrix();
         item.color = m->color;
         item.texture = texture(m->texture);
@@ -162,6 +182,7 @@ SceneDraw RenderSystem::buildScene() {
             dl.color = l->color;
             dl.intensity = l->intensity;
             dl.shadows = l->shadows;
+            dl.shadowDistance = l->shadowDistance;
             d.directionalLight = dl;
         } else if (static_cast<int>(d.pointLights.size()) < kMaxPointLights) {
             d.pointLights.push_back({l->transform().position(), l->color, l->intensity, l->range});
@@ -184,6 +205,12 @@ SceneDraw RenderSystem::buildScene() {
         }
     }
     return d;
+}
+
+const Environment* RenderSystem::activeEnvironment() {
+    for (Environment* e : engine_.findComponents<Environment>())
+        if (e->isActiveAndEnabled()) return e;
+    return nullptr;
 }
 
 CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
@@ -216,10 +243,15 @@ CameraView RenderSystem::viewOf(const Camera& c, int w, int h) {
         v.skyTop = colorOf(settings["render"].value("skyTop", nlohmann::json()), v.skyTop);
         v.skyHorizon = colorOf(settings["render"].value("skyHorizon", nlohmann::json()), v.skyHorizon);
     }
+    if (const Environment* env = activeEnvironment()) {
+        v.skyTop = env->skyTop;
+        v.skyHorizon = env->skyHorizon;
+    }
     return v;
 }
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine), models_(engine.assets() / "models", engine.log()) {
     // Cameras switched on before the service was installed enlist now.
     for (Camera* c : engine.findComponents<Camera>())
         if (c->isActiveAndEnabled()) enlist(*c);
@@ -264,6 +296,7 @@ void RenderSystem::render(Engine&) {
         renderer_->drawView(v, scene);
     }
     if (ui_) renderer_->drawUi(ui_());
+    renderer_->endFrame();
 }
 
 } // namespace ks

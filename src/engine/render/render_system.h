@@ -9,11 +9,13 @@
 #include "engine/core/subsystem.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/image.h"
+#include "engine/render/model_library.h"
 
 namespace ks {
 
 class Renderer;
 class Camera;
+class Environment;
 
 // Turns the scene's cameras, mesh renderers, lights, lines and particles into draw lists each frame
 // and hands them to a renderer. Headless there is no renderer and nothing is drawn; the scene graph
@@ -58,6 +60,9 @@ public:
     // "NAME@WxH").
     TextureId renderTarget(const std::string& name);
 
+    // The models of assets/models, read once and shared.
+    ModelLibrary& models() { return models_; }
+
     // The live cameras in the order a search of the scene lists them (by object, then by component),
     // kept as they are switched on and off: the main camera is asked for several times a frame, and a
     // search went through every object each time.
@@ -67,6 +72,8 @@ public:
 
 private:
     MeshId mesh(const std::string& name);
+    const Environment* activeEnvironment();
+    MeshId modelMesh(const std::string& model, const std::string& mesh);
     CameraView viewOf(const Camera& c, int w, int h);
 
     Engine& engine_;
@@ -75,6 +82,8 @@ private:
     UiSource ui_;
     int width_ = 1280, height_ = 720;
     std::map<std::string, MeshId> meshes_;
+    std::map<std::pair<std::string, std::string>, MeshId> modelMeshes_;
+    ModelLibrary models_;
     std::map<std::string, TextureInfo> textures_;
     std::map<std::string, TextureId> targets_;
     std::vector<Camera*> cameras_;

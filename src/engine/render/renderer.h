@@ -10,8 +10,8 @@
 namespace ks {
 
 // Draws frames described by draw_list.h. A frame is beginFrame, any number of drawView calls (in
-// order: later views draw over earlier ones), at most one drawUi, then readPixels if wanted, before
-// the window swaps its buffers.
+// order: later views draw over earlier ones), at most one drawUi, then readPixels if wanted, and
+// endFrame before the window swaps its buffers.
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -28,6 +28,8 @@ public:
     virtual void beginFrame(int width, int height) = 0;
     virtual void drawView(const CameraView& camera, const SceneDraw& scene) = 0;
     virtual void drawUi(const std::vector<UiCommand>& commands) = 0;
+    // Finishes what the views drew (a post-process pass) if drawUi or readPixels has not already.
+    virtual void endFrame() {}
     // The screen as drawn so far this frame, top row first. Read it before the swap.
     virtual Image readPixels() = 0;
 

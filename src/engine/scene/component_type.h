@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -26,6 +27,18 @@ public:
         explicit FieldRef(FieldInfo& f) : f_(f) {}
         FieldRef& required() {
             f_.required = true;
+            return *this;
+        }
+        // A check of the whole component once the file's objects all exist, when the field is given:
+        // `fn` returns a message when something is wrong, which refuses the file like any other error.
+        FieldRef& check(std::function<std::string(const T&, Engine&)> fn) {
+            f_.read = [read = std::move(f_.read), fn = std::move(fn)](Component& c, const nlohmann::json& j,
+                                                                      LoadContext& ctx) {
+                read(c, j, ctx);
+                ctx.later([&c, fn, &ctx] {
+                    if (std::string e = fn(static_cast<const T&>(c), ctx.engine()); !e.empty()) ctx.error(e);
+                });
+            };
             return *this;
         }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "packages/minimap/minimap.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component_type.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "packages/minimap/minimap.h"
 
 namespace minimap {
 
@@ -61,10 +61,18 @@ float headingOf(ks::Vector3 f) {
 }
 } // namespace
 
+bool MinimapObstacles::skipped(const ks::SceneObject& o) const {
+    for (const ks::Transform* t = &o.transform(); t; t = t->parent())
+        for (const ks::Ref<ks::SceneObject>& root : skipUnder)
+            if (root.get() == &t->sceneObject()) return true;
+    return false;
+}
+
 void MinimapObstacles::rescan() {
     shapes_.clear();
     for (ks::SceneObject* o : engine().findAllWithTag(tag)) {
         if (static_cast<int>(shapes_.size()) >= maxShapes) break;
+        if (skipped(*o)) continue;
         shapes_.push_back({ks::Ref<ks::SceneObject>(o), footprintOf(*o)});
     }
 }
@@ -139,6 +147,7 @@ using minimap::MinimapObstacles;
 KS_COMPONENT(MinimapObstacles) {
     t.field("minimap", &MinimapObstacles::minimap);
     t.field("tag", &MinimapObstacles::tag);
+    t.field("skipUnder", &MinimapObstacles::skipUnder);
     t.field("color", &MinimapObstacles::color);
     t.field("sprite", &MinimapObstacles::sprite);
     t.field("minSize", &MinimapObstacles::minSize);

@@ -16,11 +16,13 @@ class Minimap;
 // even where the map's own picture shows them a pixel wide. A long one is cut where it leaves the map's
 // square (a mask cuts only unturned pictures), and one bigger than the map both ways is ground, left
 // out. Sits on a UI object filling the map image, with a RectMask for the rest; the shapes are its
-// children, made as needed.
+// children, made as needed. Objects under one of `skipUnder` (scenery round the course, whose walls and
+// parked cars carry the tag too) are left out, so the map shows the course alone.
 class MinimapObstacles : public ks::Component {
 public:
     ks::Ref<Minimap> minimap; // empty: the nearest minimap above this object
     std::string tag = "probe";
+    std::vector<ks::Ref<ks::SceneObject>> skipUnder;
     ks::Color color{0.957f, 0.549f, 0.024f, 1}; // #f48c06, the cones' orange
     std::string sprite = "button";
     float minSize = 8;     // canvas units
@@ -37,6 +39,7 @@ private:
         ks::Vector2 footprint; // metres across, along the target's own x and z
     };
     void rescan();
+    bool skipped(const ks::SceneObject& o) const;
     ks::SceneObject& shapeObject(std::size_t i);
 
     std::vector<Shape> shapes_;

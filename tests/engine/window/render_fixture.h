@@ -17,6 +17,8 @@ protected:
 
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0); // no display needed; an explicit choice is kept
+        // The scene pass's own pixels: the anti-aliasing pass would blend the edges these tests measure at.
+        setenv("KS_POST_AA", "0", 0);
         std::string error;
         window_ = SdlWindow::open("test", kWidth, kHeight, error);
         if (!window_) GTEST_FAIL() << error;
